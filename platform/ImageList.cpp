@@ -1,0 +1,51 @@
+// Masked sprite drawing by precomputed runs of opaque pixels.
+#include "ImageList.h"
+
+#include <algorithm>
+#include <cstring>
+
+void TImageList::Load(const Picture& sheet, const Picture& mask, const std::string& name) {
+  if (Width <= 0 || Height <= 0) throw PictureError("resource " + name + ": bad image size");
+  if (sheet.Width != mask.Width || sheet.Height != mask.Height)
+    throw PictureError("resource " + name + ": mask is " + std::to_string(mask.Width) + " x " +
+                       std::to_string(mask.Height) + " but the sheet is " +
+                       std::to_string(sheet.Width) + " x " + std::to_string(sheet.Height));
+  if (sheet.Width % Width != 0 || sheet.Height % Height != 0)
+    throw PictureError("resource " + name + ": sheet of " + std::to_string(sheet.Width) + " x " +
+                       std::to_string(sheet.Height) + " is not made of " + std::to_string(Width) +
+                       " x " + std::to_string(Height) + " cells");
+  images_.clear();
+  pixels_.clear();
+  const Pixel transparent = ColorToPixel(clWhite);
+  for (int cy = 0; cy < sheet.Height; cy += Height) {
+    for (int cx = 0; cx < sheet.Width; cx += Width) {
+      Image image;
+      for (int row = 0; row < Height; ++row) {
+        for (int col = 0; col < Width;) {
+          if ((mask.At(cx + col, cy + row) | 0xFF000000u) == transparent) { ++col; continue; }
+          Run run{row, col, 0, pixels_.size()};
+          for (; col < Width && (mask.At(cx + col, cy + row) | 0xFF000000u) != transparent; ++col) {
+            pixels_.push_back(sheet.At(cx + col, cy + row) | 0xFF000000u);
+            ++run.Length;
+          }
+          image.Runs.push_back(run);
+        }
+      }
+      images_.push_back(std::move(image));
+    }
+  }
+}
+
+void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool /*enabled*/) const {
+  if (canvas == nullptr || index < 0 || index >= Count()) return;
+  TBitmap& target = canvas->Target();
+  for (const Run& run : images_[index].Runs) {
+    const int ty = y + run.Row;
+    if (ty < 0 || ty >= target.Height()) continue;
+    const int left = std::max(x + run.Start, 0);
+    const int right = std::min(x + run.Start + run.Length, target.Width());
+    if (right <= left) continue;
+    std::memcpy(target.ScanLine(ty) + left, pixels_.data() + run.From + (left - x - run.Start),
+                static_cast<std::size_t>(right - left) * sizeof(Pixel));
+  }
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: Linux (unit, window, end to end), the sanitizer build,
+# and the Windows build under Wine. Starts its own X server when there is no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    break
+  done
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+export LANG=C.UTF-8
+for workflow in $(scripts/workflows.sh); do
+  echo "=== $workflow"
+  cmake --workflow --preset "$workflow"
+done

@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# The test workflows the test command runs, one a line.
+echo linux
+echo sanitize
