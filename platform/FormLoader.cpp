@@ -123,7 +123,11 @@ class FormLoader {
     ::Picture Icon(const std::string& key) {
       const std::string name = String(key, "");
       if (name.empty()) return {};
-      return ReadIco(EmbeddedResource(name), name);
+      try {
+        return ReadIco(EmbeddedResource(name), name);
+      } catch (const std::runtime_error& e) {
+        Fail(key + ": " + e.what());
+      }
     }
     void Finish() const {
       for (auto it = object_.begin(); it != object_.end(); ++it)
@@ -256,7 +260,13 @@ class FormLoader {
     const std::string sheet = p.String("Bitmap", "");
     const std::string mask = p.String("Mask", "");
     if (sheet.empty() || mask.empty()) p.Fail("needs a Bitmap and a Mask");
-    list.Load(ReadBmp(EmbeddedResource(sheet), sheet), ReadBmp(EmbeddedResource(mask), mask), sheet);
+    // Errors name the description that asked for the pictures as well as the pictures.
+    try {
+      list.Load(ReadBmp(EmbeddedResource(sheet), sheet), ReadBmp(EmbeddedResource(mask), mask),
+                sheet + " and " + mask);
+    } catch (const std::runtime_error& e) {
+      p.Fail(e.what());
+    }
   }
 
   TForm& form_;
