@@ -1,6 +1,7 @@
 // The game's pictures: the committed files against their text sources, each sprite's extent and colours, the icon, and the picture tool's encoders and errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
