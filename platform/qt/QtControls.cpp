@@ -1,0 +1,71 @@
+// Buttons, labels and images as child widgets placed at their description's client coordinates.
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "QtFront.h"
+#include "QtLook.h"
+
+namespace {
+
+class QtControl : public NativeControl {
+ public:
+  explicit QtControl(QWidget* widget) : widget_(widget) {}
+  ~QtControl() override { delete widget_.data(); }
+  QWidget* Widget() const { return widget_.data(); }
+
+ private:
+  QPointer<QWidget> widget_;  // the form window owns it too, and may go first at shutdown
+};
+
+QWidget* MakeButton(TButton& button, QWidget* parent) {
+  auto* b = new QPushButton(QString::fromStdString(button.Caption), parent);
+  QObject::connect(b, &QPushButton::clicked, b, [&button] { button.Click(); });
+  if (button.Visible && button.TabOrder == 0) b->setDefault(true);
+  return b;
+}
+
+QWidget* MakeLabel(const TLabel& label, QWidget* parent) {
+  auto* l = new QLabel(QString::fromStdString(label.Caption), parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QPalette palette = l->palette();
+  palette.setColor(QPalette::WindowText, qtfront::ResolveColor(label.Font.Color));
+  l->setPalette(palette);
+  return l;
+}
+
+QWidget* MakeImage(const TImage& image, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (const QImage picture = qtfront::ToImage(image.Picture); !picture.isNull())
+    l->setPixmap(QPixmap::fromImage(picture));
+  return l;
+}
+
+}  // namespace
+
+QWidget* qtfront::Widget(const TControl& control) {
+  const auto* native = dynamic_cast<const QtControl*>(control.Native.get());
+  return native ? native->Widget() : nullptr;
+}
+
+std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TControl& control) {
+  QWidget* parent = qtfront::Widget(form);
+  QWidget* widget = nullptr;
+  if (auto* button = dynamic_cast<TButton*>(&control))
+    widget = MakeButton(*button, parent);
+  else if (auto* image = dynamic_cast<TImage*>(&control))
+    widget = MakeImage(*image, parent);
+  else if (auto* label = dynamic_cast<TLabel*>(&control))
+    widget = MakeLabel(*label, parent);
+  else
+    widget = new QWidget(parent);
+
+  widget->setFont(qtfront::MakeFont(control.Font));
+  widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+  // A hidden control must not take the focus, or the form's keys would go to it.
+  if (!control.Visible) widget->setFocusPolicy(Qt::NoFocus);
+  widget->setVisible(control.Visible);
+  return std::make_unique<QtControl>(widget);
+}
