@@ -1,0 +1,52 @@
+// The Win32 front end's entry points: start-up, making windows, controls and timers, the message loop.
+#include <cstdio>
+
+#include "Win32Controls.h"
+#include "Win32Window.h"
+
+#include <commctrl.h>  // after windows.h, which Win32Support.h brings in
+
+namespace backend {
+
+void Initialize() {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_STANDARD_CLASSES;  // the manifest's version 6 buttons
+  InitCommonControlsEx(&controls);
+  win32::FormWindow::RegisterWindowClass();
+}
+
+std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form) {
+  return std::make_unique<win32::FormWindow>(form);
+}
+
+std::unique_ptr<NativeControl> CreateNativeControl(TForm& form, TControl& control) {
+  auto* window = static_cast<win32::FormWindow*>(form.Native());
+  return std::make_unique<win32::ControlWindow>(*window, control, window->NextControlId());
+}
+
+std::unique_ptr<NativeTimer> CreateNativeTimer(TTimer& timer) { return win32::MakeTimer(timer); }
+
+void Run() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void Quit() { PostQuitMessage(0); }
+
+void ReportFatalError(const std::string& message) {
+  std::fprintf(stderr, "nuberapo: %s\n", message.c_str());
+  std::fflush(stderr);
+  // Started from Explorer, a GUI program has nowhere to print to.
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err == nullptr || err == INVALID_HANDLE_VALUE) {
+    MessageBoxW(nullptr, win32::Widen(message).c_str(), L"\u306C\u3079\u3089\u307D\uFF01", MB_OK | MB_ICONERROR);
+  }
+}
+
+void Shutdown() { win32::FormWindow::UnregisterWindowClass(); }
+
+}  // namespace backend

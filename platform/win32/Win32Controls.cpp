@@ -1,0 +1,91 @@
+// Labels, buttons and images as child controls placed in a form's client coordinates.
+#include "Win32Controls.h"
+
+#include <vector>
+
+namespace win32 {
+
+ControlWindow::ControlWindow(FormWindow& owner, TControl& control, int id)
+    : owner_(owner), control_(control), id_(id) {
+  const wchar_t* cls = L"STATIC";
+  DWORD style = WS_CHILD;
+  if (dynamic_cast<TButton*>(&control_) != nullptr) {
+    cls = L"BUTTON";
+    style |= WS_TABSTOP | (IsDefaultButton() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  } else if (dynamic_cast<TImage*>(&control_) != nullptr) {
+    style |= SS_OWNERDRAW;  // drawn from the picture the description names, mask included
+  } else {
+    style |= SS_LEFT | SS_NOPREFIX;
+  }
+  if (control_.Visible) style |= WS_VISIBLE;
+  hwnd_ = CreateWindowExW(0, cls, Widen(control_.Caption).c_str(), style, 0, 0, 0, 0, owner_.Handle(),
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr),
+                          nullptr);
+  if (hwnd_ == nullptr)
+    throw BackendError("cannot make control " + control_.Name + " (error " + std::to_string(GetLastError()) + ")");
+  owner_.AddControl(this);
+  Layout();
+}
+
+ControlWindow::~ControlWindow() {
+  owner_.RemoveControl(this);
+  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+// Only a visible button can be pressed by Enter; the main window's hidden one must not be.
+bool ControlWindow::IsDefaultButton() const {
+  return dynamic_cast<const TButton*>(&control_) != nullptr && control_.TabOrder == 0 && control_.Visible;
+}
+
+void ControlWindow::Layout() {
+  SetWindowPos(hwnd_, nullptr, owner_.ToDevice(control_.Left), owner_.ToDevice(control_.Top),
+               owner_.ToDevice(control_.Width), owner_.ToDevice(control_.Height),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  HFONT old = font_;
+  font_ = MakeFont(control_.Font, owner_.LayoutDpi());
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  if (old != nullptr) DeleteObject(old);
+}
+
+LRESULT ControlWindow::LabelColors(HDC dc, HBRUSH background) {
+  SetTextColor(dc, ToColorRef(control_.Font.Color));
+  SetBkColor(dc, owner_.Background());
+  return reinterpret_cast<LRESULT>(background);
+}
+
+void ControlWindow::DrawPicture(HDC dc, const RECT& area) {
+  const COLORREF back = owner_.Background();
+  HBRUSH brush = CreateSolidBrush(back);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+  const auto* image = dynamic_cast<const TImage*>(&control_);
+  if (image == nullptr || image->Picture.Width <= 0 || image->Picture.Height <= 0) return;
+
+  const Picture& p = image->Picture;
+  const Pixel under = ColorToPixel(static_cast<TColor>(back));
+  std::vector<Pixel> composed(p.Pixels.size());
+  for (std::size_t i = 0; i < p.Pixels.size(); ++i) {
+    const Pixel src = p.Pixels[i];
+    const unsigned a = src >> 24;
+    Pixel out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const unsigned s = (src >> shift) & 0xFF;
+      const unsigned d = (under >> shift) & 0xFF;
+      out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
+    }
+    composed[i] = out;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = p.Width;
+  info.bmiHeader.biHeight = -p.Height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, area.left, area.top, owner_.ToDevice(p.Width), owner_.ToDevice(p.Height), 0, 0, p.Width,
+                p.Height, composed.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace win32

@@ -1,0 +1,31 @@
+// Labels, buttons and images as Win32 child controls of a form window.
+#pragma once
+
+#include "Win32Window.h"
+
+namespace win32 {
+
+class ControlWindow : public NativeControl {
+ public:
+  ControlWindow(FormWindow& owner, TControl& control, int id);
+  ~ControlWindow() override;
+
+  TControl& Control() { return control_; }
+  HWND Handle() const { return hwnd_; }
+  int Id() const { return id_; }
+  bool IsDefaultButton() const;
+  void Layout();
+  // WM_CTLCOLORSTATIC for a label: its own text colour on the form's background.
+  LRESULT LabelColors(HDC dc, HBRUSH background);
+  // WM_DRAWITEM for an image: the picture over the form's colour, scaled to the control.
+  void DrawPicture(HDC dc, const RECT& area);
+
+ private:
+  FormWindow& owner_;
+  TControl& control_;
+  int id_;
+  HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
+}  // namespace win32

@@ -1,0 +1,325 @@
+// A form as a top-level window: sizing for the DPI, painting, input, closing and modal display.
+#include "Win32Window.h"
+
+#include <algorithm>
+
+#include "Win32Controls.h"
+
+namespace win32 {
+namespace {
+
+const wchar_t* const FormClassName = L"NuberapoForm";
+constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
+
+// The first form made is the main window; later ones are owned by it, as dialogs are.
+HWND mainWindow = nullptr;
+
+struct Styles {
+  DWORD style;
+  DWORD exStyle;
+};
+
+Styles StylesFor(const TForm& form) {
+  DWORD style = 0;
+  DWORD ex = 0;
+  switch (form.BorderStyle) {
+    case bsNone: style = WS_POPUP; break;
+    case bsSingle: style = WS_OVERLAPPED | WS_CAPTION; break;
+    case bsSizeable: style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog: style = WS_POPUP | WS_CAPTION; ex = WS_EX_DLGMODALFRAME; break;
+  }
+  if (form.BorderStyle != bsNone && (form.BorderIcons & biSystemMenu)) {
+    style |= WS_SYSMENU;
+    if (form.BorderStyle != bsDialog && (form.BorderIcons & biMinimize)) style |= WS_MINIMIZEBOX;
+    if (form.BorderStyle == bsSizeable && (form.BorderIcons & biMaximize)) style |= WS_MAXIMIZEBOX;
+  }
+  return {style | WS_CLIPCHILDREN, ex};
+}
+
+// Looked up at run time: the ...ForDpi variant is Windows 10 1607 and later.
+RECT FrameFor(int clientWidth, int clientHeight, const Styles& s, int dpi) {
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT r{0, 0, clientWidth, clientHeight};
+  if (adjustForDpi != nullptr)
+    adjustForDpi(&r, s.style, FALSE, s.exStyle, static_cast<UINT>(dpi));
+  else
+    AdjustWindowRectEx(&r, s.style, FALSE, s.exStyle);
+  return r;
+}
+
+TShiftState KeyShift() {
+  TShiftState shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  return shift;
+}
+
+TShiftState MouseShift(WPARAM keys) {
+  TShiftState shift = KeyShift();
+  if (keys & MK_LBUTTON) shift |= ssLeft;
+  if (keys & MK_RBUTTON) shift |= ssRight;
+  if (keys & MK_MBUTTON) shift |= ssMiddle;
+  return shift;
+}
+
+}  // namespace
+
+void FormWindow::RegisterWindowClass() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = Procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  // The program's icon resource; a build without one gets the stock icon.
+  wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+  wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, L"MAINICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  wc.lpszClassName = FormClassName;
+  if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw BackendError("cannot register the window class (error " + std::to_string(GetLastError()) + ")");
+}
+
+void FormWindow::UnregisterWindowClass() {
+  UnregisterClassW(FormClassName, GetModuleHandleW(nullptr));
+  mainWindow = nullptr;
+}
+
+FormWindow::FormWindow(TForm& form) : form_(form), pixelScaled_(static_cast<bool>(form.OnPaint)) {
+  background_ = CreateSolidBrush(ToColorRef(form_.Color));
+  const Styles s = StylesFor(form_);
+  hwnd_ = CreateWindowExW(s.exStyle, FormClassName, Widen(form_.Caption()).c_str(), s.style,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow,
+                          nullptr, GetModuleHandleW(nullptr), this);
+  if (hwnd_ == nullptr) {
+    DeleteObject(background_);
+    throw BackendError("cannot open a window (error " + std::to_string(GetLastError()) + ")");
+  }
+  if (mainWindow == nullptr) mainWindow = hwnd_;
+  dpi_ = WindowDpi(hwnd_);
+  Layout();
+}
+
+FormWindow::~FormWindow() {
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  DeleteObject(background_);
+}
+
+int FormWindow::LayoutDpi() const {
+  if (!pixelScaled_) return dpi_;
+  return std::max(1, dpi_ / BaseDpi) * BaseDpi;
+}
+
+void FormWindow::AddControl(ControlWindow* control) { controls_.push_back(control); }
+void FormWindow::RemoveControl(ControlWindow* control) { std::erase(controls_, control); }
+int FormWindow::NextControlId() const { return FirstControlId + static_cast<int>(controls_.size()); }
+
+void FormWindow::Layout() {
+  const RECT r = FrameFor(ToDevice(form_.ClientWidth), ToDevice(form_.ClientHeight), StylesFor(form_), dpi_);
+  SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (ControlWindow* c : controls_) c->Layout();
+}
+
+void FormWindow::Centre() {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
+  RECT w;
+  GetWindowRect(hwnd_, &w);
+  const int width = w.right - w.left;
+  const int height = w.bottom - w.top;
+  const RECT& work = mi.rcWork;
+  SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
+               work.top + (work.bottom - work.top - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::CaptionChanged() {
+  if (hwnd_ != nullptr) SetWindowTextW(hwnd_, Widen(form_.Caption()).c_str());
+}
+
+void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
+  if (hwnd_ == nullptr || bitmap.Width() <= 0 || bitmap.Height() <= 0) return;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = bitmap.Width();
+  info.bmiHeader.biHeight = -bitmap.Height();  // top-down rows, as TBitmap holds them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const RECT area{ToDevice(x), ToDevice(y), ToDevice(x + bitmap.Width()), ToDevice(y + bitmap.Height())};
+  // Outside a paint, draw straight onto the window now rather than asking for a paint,
+  // which would call OnPaint again.
+  HDC dc = paintDc_ != nullptr ? paintDc_ : GetDC(hwnd_);
+  SetStretchBltMode(dc, COLORONCOLOR);  // nearest neighbour: scaled pixels stay crisp
+  StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0,
+                bitmap.Width(), bitmap.Height(), bitmap.Pixels().data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  if (paintDc_ == nullptr) {
+    ReleaseDC(hwnd_, dc);
+    ValidateRect(hwnd_, &area);  // it is up to date; no paint needs to redo it
+  }
+}
+
+void FormWindow::SetVisible(bool visible) {
+  if (hwnd_ == nullptr) return;
+  if (visible) {
+    if (form_.Position == poScreenCenter) Centre();
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+  } else {
+    ShowWindow(hwnd_, SW_HIDE);
+  }
+}
+
+void FormWindow::RunModal() {
+  if (hwnd_ == nullptr || inModal_) return;
+  HWND owner = GetWindow(hwnd_, GW_OWNER);
+  const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  inModal_ = true;
+  modalDone_ = false;
+  SetVisible(true);
+  SetForegroundWindow(hwnd_);
+  if (ControlWindow* b = DefaultButton()) SetFocus(b->Handle());
+
+  MSG msg;
+  while (!modalDone_ && hwnd_ != nullptr) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // the program is ending: leave it for Run
+      break;
+    }
+    if (got < 0) break;
+    if (!IsDialogMessageW(hwnd_, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  inModal_ = false;
+  // Enable the owner before hiding, so Windows hands activation back to it.
+  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  SetVisible(false);
+  if (owner != nullptr && IsWindowVisible(owner)) SetActiveWindow(owner);
+}
+
+void FormWindow::EndModal() {
+  modalDone_ = true;
+  if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_NULL, 0, 0);  // wake the modal loop
+}
+
+ControlWindow* FormWindow::DefaultButton() const {
+  auto it = std::find_if(controls_.begin(), controls_.end(),
+                         [](const ControlWindow* c) { return c->IsDefaultButton(); });
+  return it == controls_.end() ? nullptr : *it;
+}
+
+ControlWindow* FormWindow::ControlById(int id) const {
+  auto it = std::find_if(controls_.begin(), controls_.end(), [id](const ControlWindow* c) { return c->Id() == id; });
+  return it == controls_.end() ? nullptr : *it;
+}
+
+void FormWindow::Paint() {
+  PAINTSTRUCT ps;
+  paintDc_ = BeginPaint(hwnd_, &ps);
+  form_.DoPaint();
+  paintDc_ = nullptr;
+  EndPaint(hwnd_, &ps);
+}
+
+void FormWindow::MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(lParam));
+  const int y = static_cast<short>(HIWORD(lParam));
+  form_.DoMouseDown(button, MouseShift(keys), FromDevice(x), FromDevice(y));
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->hwnd_ = nullptr;
+    if (hwnd == mainWindow) mainWindow = nullptr;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  return self->OnMessage(message, wParam, lParam);
+}
+
+LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(hwnd_, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, background_);
+      return 1;
+    }
+    case WM_KEYDOWN:
+      form_.DoKeyDown(static_cast<Word>(wParam), KeyShift());
+      return 0;
+    case WM_SYSKEYDOWN:
+      // The game sees Alt combinations and F10 too; Windows still gets Alt+F4 and the menu.
+      form_.DoKeyDown(static_cast<Word>(wParam), KeyShift());
+      break;
+    case WM_LBUTTONDOWN: MouseDown(mbLeft, wParam, lParam); return 0;
+    case WM_RBUTTONDOWN: MouseDown(mbRight, wParam, lParam); return 0;
+    case WM_MBUTTONDOWN: MouseDown(mbMiddle, wParam, lParam); return 0;
+    case WM_CLOSE:
+      form_.Close();
+      return 0;
+    case WM_SETFOCUS:
+      if (ControlWindow* b = DefaultButton()) SetFocus(b->Handle());
+      return 0;
+    case DM_GETDEFID:
+      if (ControlWindow* b = DefaultButton()) return MAKELRESULT(b->Id(), DC_HASDEFID);
+      return 0;
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      ControlWindow* target = id == IDOK ? DefaultButton() : ControlById(id);
+      if (id == IDCANCEL) {
+        form_.Close();  // Escape, as in any dialog
+      } else if (target != nullptr && (HIWORD(wParam) == BN_CLICKED || lParam == 0)) {
+        if (auto* button = dynamic_cast<TButton*>(&target->Control())) button->Click();
+      }
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      for (ControlWindow* c : controls_)
+        if (c->Handle() == reinterpret_cast<HWND>(lParam))
+          return c->LabelColors(reinterpret_cast<HDC>(wParam), background_);
+      break;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (ControlWindow* c = ControlById(static_cast<int>(wParam))) {
+        c->DrawPicture(item->hDC, item->rcItem);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wParam);
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace win32

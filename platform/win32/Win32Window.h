@@ -1,0 +1,60 @@
+// A form as a Win32 top-level window, and its child controls.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Win32Support.h"
+
+namespace win32 {
+
+class ControlWindow;
+
+class FormWindow : public NativeWindow {
+ public:
+  explicit FormWindow(TForm& form);
+  ~FormWindow() override;
+
+  void CaptionChanged() override;
+  void Present(const TBitmap& bitmap, int x, int y) override;
+  void SetVisible(bool visible) override;
+  void RunModal() override;
+  void EndModal() override;
+
+  HWND Handle() const { return hwnd_; }
+  TForm& Form() { return form_; }
+  // The DPI the form's lengths and fonts are scaled to: the monitor's, or for a form that
+  // paints its own picture the whole multiple of 96 at or below it, so its pixels stay square.
+  int LayoutDpi() const;
+  int ToDevice(int length) const { return MulDiv(length, LayoutDpi(), BaseDpi); }
+  int FromDevice(int length) const { return length * BaseDpi / LayoutDpi(); }
+  COLORREF Background() const { return ToColorRef(form_.Color); }
+  void AddControl(ControlWindow* control);
+  void RemoveControl(ControlWindow* control);
+  int NextControlId() const;
+
+  static void RegisterWindowClass();
+  static void UnregisterWindowClass();
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Layout();
+  void Centre();
+  void Paint();
+  void MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam);
+  ControlWindow* DefaultButton() const;
+  ControlWindow* ControlById(int id) const;
+
+  TForm& form_;
+  HWND hwnd_ = nullptr;
+  HBRUSH background_ = nullptr;
+  int dpi_ = BaseDpi;
+  bool pixelScaled_ = false;
+  HDC paintDc_ = nullptr;
+  bool inModal_ = false;
+  bool modalDone_ = false;
+  std::vector<ControlWindow*> controls_;
+};
+
+}  // namespace win32
