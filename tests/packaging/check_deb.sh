@@ -39,6 +39,9 @@ actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 
 dpkg -x "$deb" "$scratch/root"
+# Checks the unpacked tree as a software centre sees it: metainfo, its desktop entry, icons.
+appstreamcli validate-tree --no-net --strict "$scratch/root" >/dev/null ||
+  { appstreamcli validate-tree --no-net --strict "$scratch/root"; fail "AppStream tree check failed"; }
 binary=$scratch/root/usr/bin/nuberapo
 file -b "$binary" | grep -q 'ELF.*executable' || file -b "$binary" | grep -q 'ELF.*pie' ||
   fail "not an ELF program: $(file -b "$binary")"

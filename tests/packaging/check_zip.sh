@@ -7,6 +7,7 @@ build=$1 scratch=$2 source=$3 objdump=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$scratch"
+mkdir -p "$(dirname "$scratch")"
 cpack -G ZIP -B "$scratch" --config "$build/CPackConfig.cmake" >"$scratch.log" ||
   { cat "$scratch.log"; fail "cpack failed"; }
 zip=$scratch/nuberapo-0.01-windows.zip
