@@ -15,19 +15,42 @@ void TBitmap::Resize(int width, int height) {
   pixels_.assign(static_cast<std::size_t>(width_) * height_, ColorToPixel(clWhite));
 }
 
+// Fills the first row and copies it down: a copy a row beats a store loop over every pixel.
 void TCanvas::Fill(int left, int top, int right, int bottom, Pixel p) {
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, target_.Width());
   bottom = std::min(bottom, target_.Height());
-  for (int y = top; y < bottom; ++y) std::fill(target_.ScanLine(y) + left, target_.ScanLine(y) + right, p);
+  if (right <= left || bottom <= top) return;
+  std::fill(target_.ScanLine(top) + left, target_.ScanLine(top) + right, p);
+  CopyRowDown(left, top, right, bottom);
 }
 
+void TCanvas::CopyRowDown(int left, int top, int right, int bottom) {
+  const Pixel* first = target_.ScanLine(top) + left;
+  for (int y = top + 1; y < bottom; ++y) CopyPixels(target_.ScanLine(y) + left, first, right - left);
+}
+
+// Every pixel is written once: outline rows, then one middle row copied down.
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
   const Pixel pen = ColorToPixel(Pen->Color);
-  Fill(left, top, right, bottom, pen);
-  Fill(left + 1, top + 1, right - 1, bottom - 1, ColorToPixel(Brush->Color));
+  const Pixel brush = ColorToPixel(Brush->Color);
+  if (pen == brush || right - left <= 2 || bottom - top <= 2) {
+    Fill(left, top, right, bottom, pen);
+    if (pen != brush) Fill(left + 1, top + 1, right - 1, bottom - 1, brush);
+    return;
+  }
+  Fill(left, top, right, top + 1, pen);
+  Fill(left, bottom - 1, right, bottom, pen);
+  const int l = std::max(left, 0), r = std::min(right, target_.Width());
+  const int t = std::max(top + 1, 0), b = std::min(bottom - 1, target_.Height());
+  if (r <= l || b <= t) return;
+  Pixel* row = target_.ScanLine(t);
+  std::fill(row + l, row + r, brush);
+  if (left >= 0 && left < target_.Width()) row[left] = pen;
+  if (right - 1 >= 0 && right - 1 < target_.Width()) row[right - 1] = pen;
+  CopyRowDown(l, t, r, b);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* source) {

@@ -1,12 +1,27 @@
 // The off-screen bitmap and its canvas: a plain 32-bit pixel buffer with rectangle and bitmap drawing.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "Colors.h"
 
 class TBitmap;
+
+// Copies n pixels between two different buffers. Rows and sprite runs are mostly short, where fixed
+// 16-byte copies (the last one overlapping) cost less than a call to memcpy of any length.
+inline void CopyPixels(Pixel* to, const Pixel* from, int n) {
+  if (n >= 64) {
+    std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Pixel));
+  } else if (n >= 4) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(to + i, from + i, 4 * sizeof(Pixel));
+    if (i < n) std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(Pixel));
+  } else {
+    for (int i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
 
 struct TPen {
   TColor Color = clBlack;
@@ -33,6 +48,8 @@ class TCanvas {
 
  private:
   void Fill(int left, int top, int right, int bottom, Pixel p);
+  // Copies row `top` from left to right into the rows below it, down to bottom (exclusive).
+  void CopyRowDown(int left, int top, int right, int bottom);
 
   TBitmap& target_;
   TPen pen_;

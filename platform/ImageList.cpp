@@ -2,7 +2,6 @@
 #include "ImageList.h"
 
 #include <algorithm>
-#include <cstring>
 
 void TImageList::Load(const Picture& sheet, const Picture& mask, const std::string& name) {
   if (Width <= 0 || Height <= 0) throw PictureError("resource " + name + ": bad image size");
@@ -39,13 +38,21 @@ void TImageList::Load(const Picture& sheet, const Picture& mask, const std::stri
 void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool /*enabled*/) const {
   if (canvas == nullptr || index < 0 || index >= Count()) return;
   TBitmap& target = canvas->Target();
+  // Most sprites lie wholly inside the strip: no clipping per run.
+  if (x >= 0 && y >= 0 && x + Width <= target.Width() && y + Height <= target.Height()) {
+    Pixel* origin = target.ScanLine(y) + x;
+    for (const Run& run : images_[index].Runs)
+      CopyPixels(origin + static_cast<std::ptrdiff_t>(run.Row) * target.Width() + run.Start,
+                 pixels_.data() + run.From, run.Length);
+    return;
+  }
   for (const Run& run : images_[index].Runs) {
     const int ty = y + run.Row;
     if (ty < 0 || ty >= target.Height()) continue;
     const int left = std::max(x + run.Start, 0);
     const int right = std::min(x + run.Start + run.Length, target.Width());
     if (right <= left) continue;
-    std::memcpy(target.ScanLine(ty) + left, pixels_.data() + run.From + (left - x - run.Start),
-                static_cast<std::size_t>(right - left) * sizeof(Pixel));
+    CopyPixels(target.ScanLine(ty) + left, pixels_.data() + run.From + (left - x - run.Start),
+               right - left);
   }
 }
