@@ -1,4 +1,6 @@
 // Buttons, labels and images as child widgets placed at their description's client coordinates.
+#include <algorithm>
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -63,7 +65,10 @@ std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TContro
     widget = new QWidget(parent);
 
   widget->setFont(qtfront::MakeFont(control.Font));
-  widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+  int width = control.Width;
+  // Labels size themselves to their text, so a wider fallback font does not cut the text off.
+  if (dynamic_cast<TLabel*>(&control)) width = std::max(width, widget->sizeHint().width());
+  widget->setGeometry(control.Left, control.Top, width, control.Height);
   // A hidden control must not take the focus, or the form's keys would go to it.
   if (!control.Visible) widget->setFocusPolicy(Qt::NoFocus);
   widget->setVisible(control.Visible);

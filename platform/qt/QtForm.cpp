@@ -95,9 +95,10 @@ void FormWindow::SetVisible(bool visible) {
 void FormWindow::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
+  // The client area is what we know before the window manager adds its frame.
   QRect r(QPoint(0, 0), size());
   r.moveCenter(screen->availableGeometry().center());
-  move(r.topLeft());
+  setGeometry(r);
 }
 
 void FormWindow::RunModal() {
