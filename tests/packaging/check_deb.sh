@@ -48,7 +48,9 @@ file -b "$binary" | grep -q 'ELF.*executable' || file -b "$binary" | grep -q 'EL
 
 # Run from elsewhere, so nothing can come from the build tree.
 cd "$scratch"
-env -u QT_QPA_PLATFORM LANG=C.UTF-8 "$binary" 2>"$scratch/game.log" &
+# The suppressions matter only in a sanitizer build, where the packaged binary is instrumented.
+env -u QT_QPA_PLATFORM LANG=C.UTF-8 LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan_suppressions.txt" \
+  "$binary" 2>"$scratch/game.log" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 window=""

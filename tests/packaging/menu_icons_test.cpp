@@ -55,7 +55,7 @@ TEST(MenuIcons, AreBlocksOfTheIconsPixels) {
 
 class MakeIconsFailure : public testing::Test {
  protected:
-  fs::path scratch = fs::path(testing::TempDir()) / "make_icons_failure";
+  fs::path scratch = fs::path(PACKAGING_SCRATCH) / "make_icons_failure";
   void SetUp() override {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
