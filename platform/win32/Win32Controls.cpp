@@ -1,6 +1,7 @@
 // Labels, buttons and images as child controls placed in a form's client coordinates.
 #include "Win32Controls.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace win32 {
@@ -15,7 +16,7 @@ ControlWindow::ControlWindow(FormWindow& owner, TControl& control, int id)
   } else if (dynamic_cast<TImage*>(&control_) != nullptr) {
     style |= SS_OWNERDRAW;  // drawn from the picture the description names, mask included
   } else {
-    style |= SS_LEFT | SS_NOPREFIX;
+    style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
   }
   if (control_.Visible) style |= WS_VISIBLE;
   hwnd_ = CreateWindowExW(0, cls, Widen(control_.Caption).c_str(), style, 0, 0, 0, 0, owner_.Handle(),
@@ -39,13 +40,33 @@ bool ControlWindow::IsDefaultButton() const {
 }
 
 void ControlWindow::Layout() {
-  SetWindowPos(hwnd_, nullptr, owner_.ToDevice(control_.Left), owner_.ToDevice(control_.Top),
-               owner_.ToDevice(control_.Width), owner_.ToDevice(control_.Height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
   HFONT old = font_;
   font_ = MakeFont(control_.Font, owner_.LayoutDpi());
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   if (old != nullptr) DeleteObject(old);
+
+  int width = owner_.ToDevice(control_.Width);
+  int height = owner_.ToDevice(control_.Height);
+  // Labels size themselves to their text: the described size was measured with the
+  // designer's font, and a substitute face may run wider.
+  if (dynamic_cast<TLabel*>(&control_) != nullptr) {
+    const SIZE text = TextSize();
+    width = std::max(width, static_cast<int>(text.cx));
+    height = std::max(height, static_cast<int>(text.cy));
+  }
+  SetWindowPos(hwnd_, nullptr, owner_.ToDevice(control_.Left), owner_.ToDevice(control_.Top), width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE ControlWindow::TextSize() const {
+  const std::wstring text = Widen(control_.Caption);
+  SIZE size{0, 0};
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ previous = SelectObject(dc, font_);
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(hwnd_, dc);
+  return size;
 }
 
 LRESULT ControlWindow::LabelColors(HDC dc, HBRUSH background) {

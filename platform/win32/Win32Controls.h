@@ -21,6 +21,8 @@ class ControlWindow : public NativeControl {
   void DrawPicture(HDC dc, const RECT& area);
 
  private:
+  SIZE TextSize() const;
+
   FormWindow& owner_;
   TControl& control_;
   int id_;
