@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils imagemagick openbox
-  mingw-w64 wine wine64
+  mingw-w64 wine wine64 googletest
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file unzip libx11-dev
 )

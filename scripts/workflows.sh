@@ -2,3 +2,4 @@
 # The test workflows the test command runs, one a line.
 echo linux
 echo sanitize
+echo windows
