@@ -1,6 +1,6 @@
 // The least a Qt program can do to show a 300 x 55 window: the yardstick for the game's start-up.
 // It fills its client area with the colour of the game's ground, so both are timed by the same pixel,
-// and it quits at its first paint.
+// and it quits soon after its first paint (or at once when asked to close, as the game does).
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
@@ -12,9 +12,13 @@ class BareWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter(this).fillRect(rect(), QColor(255, 200, 200));
-    // Queued, so this paint reaches the screen before the window goes.
-    QTimer::singleShot(0, qApp, &QApplication::quit);
+    // Not at once: a window gone within a millisecond of its paint cannot be seen from outside.
+    if (!painted_) QTimer::singleShot(500, qApp, &QApplication::quit);
+    painted_ = true;
   }
+
+ private:
+  bool painted_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,37 @@
+// Fuzz target: the game's windows made from an arbitrary form description on the headless front end.
+// A description it cannot use must fail with std::runtime_error; anything else is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "Random.h"
+#include "Resources.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+
+template <class Form>
+void Create(Form*& reference, const char* resource, const std::uint8_t* data, std::size_t size) {
+  OverrideResource(resource, std::vector<std::uint8_t>(data, data + size));
+  try {
+    Application->CreateForm(reference);
+  } catch (const std::runtime_error&) {
+  }
+  Application->DestroyForms();
+  reference = nullptr;
+  Strip.reset();
+  RestoreResources();
+}
+
+}  // namespace
+
+// Each input is tried as the description of either window.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static SeededRandom random(1);
+  SetRandomSource(&random);
+  Create(Form1, "Form1.json", data, size);
+  Create(Form2, "Form2.json", data, size);
+  return 0;
+}
