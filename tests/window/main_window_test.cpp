@@ -133,6 +133,20 @@ TEST_F(QtGameTest, ClosingReleasesTheStripAndLaterEventsAreHarmless) {
   EXPECT_EQ(main->windowTitle().toStdString(), "20 [0/250]");
 }
 
+TEST_F(QtGameTest, ACloseTheFormRefusesLeavesTheWindowUp) {
+  int asked = 0;
+  Form1->OnCloseQuery = [&](TObject*, bool& canClose) {
+    ++asked;
+    canClose = false;
+  };
+  EXPECT_FALSE(main->close());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_TRUE(Form1->Visible());
+  PressKey(main, Qt::Key_Right);
+  EXPECT_EQ(main->windowTitle().toStdString(), "20 [1/250]");
+}
+
 // A held key: auto-repeat floods the game with presses, on a seeded course it must fight through.
 class QtKeyFloodTest : public QtGameTest {
  protected:
