@@ -62,6 +62,8 @@ namespace backend {
 void Initialize() {
   if (app) return;
   CheckDisplay();
+  // Whole-number scales only, so each game pixel becomes a square block of device pixels.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   app = new QApplication(fakeArgc, fakeArgv);
   // Only the main form's close ends the game, through Quit.
   app->setQuitOnLastWindowClosed(false);
