@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Wine prefix the Windows tests run in: created quietly, Japanese fonts mapped to IPAPGothic.
-# Usage: make_wine_prefix.sh PREFIX WINE
+# Usage: make_wine_prefix.sh PREFIX WINE [DPI]
 set -euo pipefail
 prefix=$1
 wine=$2
+dpi=${3:-96}
 wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 
@@ -30,4 +31,6 @@ reg=$prefix/japanese-fonts.reg
 "$wine" regedit /S "$reg" </dev/null >/dev/null 2>&1
 "$wine" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma </dev/null 2>/dev/null | grep IPAPGothic >/dev/null ||
   { echo "the font replacements did not reach the prefix" >&2; exit 1; }
-echo "Wine prefix ready: $prefix"
+# The desktop's scale, as a player's display settings would set it.
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+echo "Wine prefix ready: $prefix ($dpi DPI)"
