@@ -1,6 +1,8 @@
 // The least a Qt program can do to show a 300 x 55 window: the yardstick for the game's start-up.
 // It fills its client area with the colour of the game's ground, so both are timed by the same pixel,
 // and it quits soon after its first paint (or at once when asked to close, as the game does).
+// With --text it also writes a line in the game's Japanese font, so the cost of loading the font
+// database, which any window with text pays, can be told apart from the game's own.
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
@@ -9,9 +11,19 @@
 namespace {
 
 class BareWindow : public QWidget {
+ public:
+  bool WithText = false;
+
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), QColor(255, 200, 200));
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(255, 200, 200));
+    if (WithText) {
+      QFont font(QStringLiteral("IPAPGothic"));
+      font.setPixelSize(12);
+      painter.setFont(font);
+      painter.drawText(4, 14, QString::fromUtf8("ぬべらぽ！"));
+    }
     // Not at once: a window gone within a millisecond of its paint cannot be seen from outside.
     if (!painted_) QTimer::singleShot(500, qApp, &QApplication::quit);
     painted_ = true;
@@ -26,6 +38,7 @@ class BareWindow : public QWidget {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   BareWindow window;
+  window.WithText = app.arguments().contains(QStringLiteral("--text"));
   window.setWindowTitle("bare");
   window.setFixedSize(300, 55);
   window.show();

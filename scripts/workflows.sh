@@ -3,3 +3,4 @@
 echo linux
 echo sanitize
 echo windows
+echo fuzz

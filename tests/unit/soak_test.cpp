@@ -12,7 +12,12 @@
 namespace {
 
 // Sanitizer builds run every check at a fraction of the speed; they still see a long game.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NUBERAPO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(NUBERAPO_UNDER_ASAN)
 constexpr int KeyCount = 250'000;
 #else
 constexpr int KeyCount = 1'000'000;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Start-up time to the first frame on screen and peak memory of the real game against a bare Qt
+# window, medians of N runs in a private Xvfb; then the idle game's wake-ups and the .exe's size.
+# Usage: bench/startup.sh [build dir, default build/bench] [runs, default 15] [X display number, default 61]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/bench}
+runs=${2:-15}
+display=:${3:-61}
+game=$build/src/nuberapo
+bare=$build/bench/bare_qt_window
+watch=$build/bench/first_frame
+for f in "$game" "$bare" "$watch"; do
+  [ -x "$f" ] || { echo "startup.sh: $f is missing; build it first (cmake --workflow --preset bench)" >&2; exit 1; }
+done
+
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=$display LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "startup.sh: Xvfb on $display did not start" >&2; exit 1; }
+
+# One line per run: first_frame_ms=... peak_rss_kib=... exit=...
+measure() { "$watch" -- "$@" 2>/dev/null; }
+value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+declare -A times rss
+for name in game bare text; do times[$name]=""; rss[$name]=""; done
+measure "$game" >/dev/null  # warm the page cache and the font cache alike for everyone
+for i in $(seq "$runs"); do
+  # Interleaved, so a busy moment on the machine falls on all three alike.
+  for name in game bare text; do
+    case $name in
+      game) line=$(measure "$game") ;;
+      bare) line=$(measure "$bare") ;;
+      text) line=$(measure "$bare" --text) ;;
+    esac
+    [ "$(echo "$line" | value exit)" = 0 ] || { echo "startup.sh: $name run $i failed: $line" >&2; exit 1; }
+    times[$name]+="$(echo "$line" | value first_frame_ms) "
+    rss[$name]+="$(echo "$line" | value peak_rss_kib) "
+  done
+done
+
+med() { tr ' ' '\n' <<<"$1" | grep . | median; }
+game_ms=$(med "${times[game]}"); bare_ms=$(med "${times[bare]}"); text_ms=$(med "${times[text]}")
+game_kib=$(med "${rss[game]}"); bare_kib=$(med "${rss[bare]}"); text_kib=$(med "${rss[text]}")
+echo "medians of $runs runs (first frame on screen: ms from process start; peak RSS: KiB)"
+printf '%-34s %10s %12s\n' program first_frame peak_rss
+printf '%-34s %10.1f %12d\n' "nuberapo" "$game_ms" "$game_kib"
+printf '%-34s %10.1f %12d\n' "bare_qt_window" "$bare_ms" "$bare_kib"
+printf '%-34s %10.1f %12d\n' "bare_qt_window --text" "$text_ms" "$text_kib"
+awk -v g="$game_ms" -v b="$bare_ms" -v t="$text_ms" -v gk="$game_kib" -v bk="$bare_kib" -v tk="$text_kib" 'BEGIN {
+  printf "start-up ratio: %.2f x the bare window, %.2f x the bare window with text\n", g / b, g / t
+  printf "memory: %+.1f MiB over the bare window, %+.1f MiB over the bare window with text\n", (gk - bk) / 1024, (gk - tk) / 1024
+}'
+
+# Idle: once the one timer tick is past, the game should not wake at all.
+idle=$("$watch" --idle 5 -- "$game" 2>/dev/null)
+echo "idle game over 5 s: $(echo "$idle" | value idle_switches) context switches (all threads, voluntary + involuntary)"
+
+exe=build/windows/src/nuberapo.exe
+if [ -f "$exe" ]; then
+  echo "Windows build: $exe is $(stat -c %s "$exe") bytes"
+fi
