@@ -40,6 +40,9 @@ class FormLoader {
       if (!list.is_array()) Fail(form_.Name, "components is not a list");
       for (const json& item : list) ReadComponent(item);
     }
+    // The handlers reach these through their fields; one left unmade would be a null at run time.
+    for (const auto& [name, bind] : form_.fields_)
+      if (!made_.count(name)) Fail(form_.Name, "has no component named '" + name + "'");
     for (const auto& c : form_.components_) c->Loaded();
     if (form_.OnCreate) form_.OnCreate(&form_);
   }
@@ -249,6 +252,7 @@ class FormLoader {
 
     if (auto f = form_.fields_.find(name); f != form_.fields_.end()) {
       if (!f->second(component.get())) p.Fail("is a " + cls + ", which its field cannot hold");
+      made_.insert(name);
     }
     form_.components_.push_back(std::move(component));
   }
@@ -271,6 +275,7 @@ class FormLoader {
 
   TForm& form_;
   std::string resource_;
+  std::set<std::string> made_;  // published components the description made
 };
 
 void TForm::LoadFromDescription(const std::string& resource) { FormLoader(*this, resource).Load(); }

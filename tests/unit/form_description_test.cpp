@@ -120,6 +120,8 @@ TEST_F(FormDescriptionTest, DamagedDescriptionsStopStartUpWithTheResourceAndFaul
            Case{Replace(form, "\"class\": \"TImageList\"", "\"class\": \"TButton\""), "unknown property"},
            Case{form.substr(0, form.size() / 2), "not valid JSON"},
            Case{"[1, 2]", "not a JSON object"},
+           // The handlers would meet a null where the sprites should be.
+           Case{Replace(form, "\"name\": \"ImageList1\"", "\"name\": \"Sprites\""), "no component named 'ImageList1'"},
        }) {
     SCOPED_TRACE(c.fault);
     ExpectStartFails("Form1.json", Bytes(c.bytes), c.fault);
