@@ -20,7 +20,7 @@ class FormLoader {
     json root;
     try {
       root = json::parse(bytes.begin(), bytes.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a parse error, or a number too big for any type
       Fail("", std::string("not valid JSON: ") + e.what());
     }
     if (!root.is_object()) Fail("", "the description is not a JSON object");

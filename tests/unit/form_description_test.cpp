@@ -120,6 +120,7 @@ TEST_F(FormDescriptionTest, DamagedDescriptionsStopStartUpWithTheResourceAndFaul
            Case{Replace(form, "\"class\": \"TImageList\"", "\"class\": \"TButton\""), "unknown property"},
            Case{form.substr(0, form.size() / 2), "not valid JSON"},
            Case{"[1, 2]", "not a JSON object"},
+           Case{"[4444444444444444444444E4444]", "not valid JSON"},  // overflows every number type
            // The handlers would meet a null where the sprites should be.
            Case{Replace(form, "\"name\": \"ImageList1\"", "\"name\": \"Sprites\""), "no component named 'ImageList1'"},
        }) {
