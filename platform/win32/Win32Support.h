@@ -20,7 +20,6 @@ namespace win32 {
 constexpr int BaseDpi = 96;
 
 std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& wide);
 
 // A COLORREF for a colour, system colours taken from the desktop's palette.
 COLORREF ToColorRef(TColor color);

@@ -18,7 +18,12 @@ wait_for() {
   done
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# The root's check window outlives no window manager: it must exist and point at itself.
+wm_running() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
+}
 # Without a window manager every window Wine hides stalls for two seconds.
 ensure_window_manager() {
   wm_running && return
@@ -69,8 +74,10 @@ shot() {
   import -window root -crop "$size+$x+$y" +repage "$1"
 }
 # framed FILE ID: the window as the player sees it, title bar included.
+has_frame() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
 framed() {
   local x y w h l r t b
+  wait_for 10 "the window manager's frame" has_frame "$2"
   read -r x y < <(origin "$2")
   read -r w h < <(xwininfo -id "$2" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w, h}')
   read -r l r t b < <(xprop -id "$2" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
