@@ -23,7 +23,7 @@ pixel_is "$out/start.png" 150 52 FFC8C8 || fail "no pink ground"
 [ "$(count "$out/start.png" 30x50+59+0 000000)" -gt 0 ] || fail "no black player pixel in x 59..88"
 framed "$out/wine-game.png" "$game"
 
-xdotool windowactivate --sync "$game"
+activate "$game"
 xdotool key Right
 wait_for 10 "the first step in the title" has_window '^[0-9]+ \[1/250\]$'
 wait_for 5 "the frame after one step" frame_shows "$game" 95 2 0200FD
@@ -35,7 +35,7 @@ xdotool mousemove --window "$game" 150 25 click 1
 wait_for 20 "the About box" has_window '^About ぬべらぽ！$'
 about=$(find_window '^About ぬべらぽ！$')
 [ "$(client_size "$about")" = 263x89 ] || fail "About client area is $(client_size "$about"), not 263x89"
-xdotool windowactivate --sync "$about"
+activate "$about"
 xdotool key Right
 framed "$out/wine-about.png" "$about"
 shot "$out/about.png" "$about"
@@ -47,7 +47,7 @@ title_is "$game" "$step_title" || fail "a key pressed in the About box reached t
 wait_for 5 "the game to look as it did before the About box" same_as "$out/before-about.png" "$game"
 
 # Back in the game exactly as it was: keys move the player again.
-xdotool windowactivate --sync "$game"
+activate "$game"
 xdotool key Right
 wait_for 10 "a step after the About box" has_window '^[0-9]+ \[2/250\]$'
 

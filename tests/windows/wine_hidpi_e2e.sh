@@ -32,7 +32,7 @@ about=$(find_window '^About ')
 [ "$(client_size "$about")" = 526x178 ] || fail "About client area is $(client_size "$about"), not 526x178"
 framed "$out/wine-about-hidpi.png" "$about"
 # Escape closes it like any dialog.
-xdotool windowactivate --sync "$about"
+activate "$about"
 xdotool key Escape
 wait_for 20 "the About box to close" no_window '^About '
 

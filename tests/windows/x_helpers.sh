@@ -41,7 +41,7 @@ start_game() {
 
 # Closing the window must end the program with exit code 0.
 close_and_expect_clean_exit() {
-  xdotool windowactivate --sync "$1"
+  activate "$1"
   xdotool key alt+F4
   local deadline=$((SECONDS + 20)) rc
   while kill -0 "$game_pid" 2>/dev/null; do
@@ -54,6 +54,14 @@ close_and_expect_clean_exit() {
   set -e
   game_pid=""
   [ "$rc" = 0 ] || fail "exit code $rc"
+}
+
+# activate ID: brings the window to the front and waits until it has the keyboard, since Wine
+# takes the focus a moment after the window manager reports the window active.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+activate() {
+  xdotool windowactivate --sync "$1"
+  wait_for 5 "keyboard focus on window $1" has_focus "$1"
 }
 
 client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}'; }
