@@ -11,6 +11,8 @@ int main() {
     Application->CreateForm(Form2);
     Application->Run();
   } catch (const std::exception& e) {
+    // A window already made must go while its front end still exists, not among the statics at exit.
+    Application->DestroyForms();
     backend::ReportFatalError(e.what());
     return 1;
   }
