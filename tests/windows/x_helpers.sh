@@ -60,6 +60,8 @@ close_and_expect_clean_exit() {
 # takes the focus a moment after the window manager reports the window active.
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 activate() {
+  # xdotool refuses a window the window manager has not taken on yet.
+  wait_for 10 "the window manager to manage window $1" has_frame "$1"
   xdotool windowactivate --sync "$1"
   wait_for 5 "keyboard focus on window $1" has_focus "$1"
 }
