@@ -65,8 +65,9 @@ class StripTest : public GameTest {
   void ExpectColumn(int column, TColor color) {
     for (int y = 0; y < 50; ++y)
       for (int x = 25 * column; x < 25 * column + 25; ++x)
-        if (!(column >= 2 && column <= 3 && sheet.Drawn(PlayerImage, x - 50, y)))
+        if (!(column >= 2 && column <= 3 && sheet.Drawn(PlayerImage, x - 50, y))) {
           ASSERT_EQ(Strip->Canvas->Pixels(x, y), color) << "column " << column << " at (" << x << ", " << y << ")";
+        }
   }
 
   Sheet sheet;
