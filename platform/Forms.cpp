@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
-namespace {
-TApplication theApplication;
-}
-TApplication* Application = &theApplication;
+// Never destroyed: forms still alive at exit would otherwise be torn down among the statics,
+// after the front end's own registries are gone. Run and main release them in good time.
+TApplication* Application = new TApplication;
 
 std::string IntToStr(int value) { return std::to_string(value); }
 
