@@ -27,8 +27,27 @@ QWidget* MakeButton(TButton& button, QWidget* parent) {
   return b;
 }
 
+// Grows to its text when first shown, so a wider fallback font does not cut the text off.
+// Measuring waits until then: the first font lookup is slow, and the About box is made at start-up.
+class FittingLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    if (!fitted_) {
+      fitted_ = true;
+      resize(std::max(width(), sizeHint().width()), height());
+    }
+    QLabel::showEvent(event);
+  }
+
+ private:
+  bool fitted_ = false;
+};
+
 QWidget* MakeLabel(const TLabel& label, QWidget* parent) {
-  auto* l = new QLabel(QString::fromStdString(label.Caption), parent);
+  auto* l = new FittingLabel(QString::fromStdString(label.Caption), parent);
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette palette = l->palette();
@@ -65,10 +84,7 @@ std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TContro
     widget = new QWidget(parent);
 
   widget->setFont(qtfront::MakeFont(control.Font));
-  int width = control.Width;
-  // Labels size themselves to their text, so a wider fallback font does not cut the text off.
-  if (dynamic_cast<TLabel*>(&control)) width = std::max(width, widget->sizeHint().width());
-  widget->setGeometry(control.Left, control.Top, width, control.Height);
+  widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
   // A hidden control must not take the focus, or the form's keys would go to it.
   if (!control.Visible) widget->setFocusPolicy(Qt::NoFocus);
   widget->setVisible(control.Visible);

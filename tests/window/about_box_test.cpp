@@ -118,6 +118,10 @@ TEST_F(QtGameTest, TheAboutBoxLabelsShowTheirTextInAJapaneseGothic) {
       {&TForm2::Label2, "Version 0.01", {192, 32}, 12, QApplication::palette().color(QPalette::WindowText)},
       {&TForm2::Label3, "制作：ぬべらぽ開発チーム", {16, 64}, 12, QApplication::palette().color(QPalette::WindowText)},
   };
+  // Labels fit themselves to their text when first shown.
+  QWidget* box = qtfront::Widget(*Form2);
+  box->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.text);
     auto* label = qobject_cast<QLabel*>(qtfront::Widget(*(Form2->*c.field)));
@@ -133,4 +137,5 @@ TEST_F(QtGameTest, TheAboutBoxLabelsShowTheirTextInAJapaneseGothic) {
     const QFontMetrics metrics(label->font());
     for (const QChar ch : text) EXPECT_TRUE(metrics.inFont(ch)) << "no glyph for U+" << std::hex << static_cast<int>(ch.unicode());
   }
+  box->hide();
 }
