@@ -2,15 +2,15 @@
 # Plays the real .exe under Wine in the X server: title, keys, frame pixels, the About box, closing.
 # Usage: wine_e2e.sh EXE PREFIX WINE OUTDIR
 set -euo pipefail
-exe=$1 prefix=$2 wine=$3 out=$4
-[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+exe=$1 prefix=$2 wine=$3
+source "$(dirname "$0")/../x_helpers.sh"
+skip_without_display
+out=$4
 mkdir -p "$out"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+ensure_window_manager 20
 
-source "$(dirname "$0")/x_helpers.sh"
-ensure_window_manager
-
-start_game "$exe" "$wine"
+start_game "$wine" "$exe"
 
 wait_for 60 "the game window" has_window '^20 \[0/250\]$'
 game=$(find_window '^20 \[0/250\]$')
@@ -20,7 +20,7 @@ game=$(find_window '^20 \[0/250\]$')
 wait_for 10 "the first frame" frame_shows "$game" 10 2 0000FF
 shot "$out/start.png" "$game"
 pixel_is "$out/start.png" 150 52 FFC8C8 || fail "no pink ground"
-[ "$(count "$out/start.png" 30x50+59+0 000000)" -gt 0 ] || fail "no black player pixel in x 59..88"
+[ "$(count_colour "$out/start.png" 30x50+59+0 000000)" -gt 0 ] || fail "no black player pixel in x 59..88"
 framed "$out/wine-game.png" "$game"
 
 activate "$game"
@@ -40,7 +40,7 @@ xdotool key Right
 framed "$out/wine-about.png" "$about"
 shot "$out/about.png" "$about"
 # Label1's pink title text is drawn somewhere in its box (64,16) 119x24.
-[ "$(count "$out/about.png" 119x24+64+16 FF0080)" -gt 0 ] || fail "no pink title text in Label1"
+[ "$(count_colour "$out/about.png" 119x24+64+16 FF0080)" -gt 0 ] || fail "no pink title text in Label1"
 xdotool key Return
 wait_for 20 "the About box to close" no_window '^About '
 title_is "$game" "$step_title" || fail "a key pressed in the About box reached the game: $(title_of "$game")"
@@ -52,5 +52,6 @@ xdotool key Right
 wait_for 10 "a step after the About box" has_window '^[0-9]+ \[2/250\]$'
 
 # Closing the window ends the program cleanly.
-close_and_expect_clean_exit "$game"
+activate "$game"
+close_and_expect_clean_exit 20
 echo "PASS"

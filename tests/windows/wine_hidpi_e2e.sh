@@ -2,14 +2,14 @@
 # The .exe on a 200 % desktop under Wine: the frame doubled with crisp pixels, the About box scaled.
 # Usage: wine_hidpi_e2e.sh EXE PREFIX WINE OUTDIR   (PREFIX set to 192 DPI)
 set -euo pipefail
-exe=$1 prefix=$2 wine=$3 out=$4
-[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+exe=$1 prefix=$2 wine=$3
+source "$(dirname "$0")/../x_helpers.sh"
+skip_without_display
+out=$4
 mkdir -p "$out"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
-
-source "$(dirname "$0")/x_helpers.sh"
-ensure_window_manager
-start_game "$exe" "$wine"
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+ensure_window_manager 20
+start_game "$wine" "$exe"
 
 wait_for 60 "the game window" has_window '^20 \[0/250\]$'
 game=$(find_window '^20 \[0/250\]$')
@@ -36,5 +36,6 @@ activate "$about"
 xdotool key Escape
 wait_for 20 "the About box to close" no_window '^About '
 
-close_and_expect_clean_exit "$game"
+activate "$game"
+close_and_expect_clean_exit 20
 echo "PASS"
