@@ -10,6 +10,7 @@
 #include "Headless.h"
 #include "Random.h"
 #include "Unit1.h"
+#include "Unit2.h"
 
 // Hands out the values a test wrote down, in order, and remembers each range asked for.
 class ScriptedRandom : public RandomSource {
@@ -49,15 +50,27 @@ struct CourseScript {
   }
 };
 
-class GameTest : public ::testing::Test {
+// One test's game: its random source in place, and afterwards no window, strip or source left
+// over for the next test to trip on.
+class GameSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override { previous_ = SetRandomSource(&random); }
+  void SetUp() override { previous_ = SetRandomSource(source()); }
   void TearDown() override {
     Application->DestroyForms();
     Form1 = nullptr;
+    Form2 = nullptr;
     Strip.reset();
     SetRandomSource(previous_);
   }
+  virtual RandomSource* source() = 0;
+
+ private:
+  RandomSource* previous_ = nullptr;
+};
+
+class GameTest : public GameSessionTest {
+ protected:
+  RandomSource* source() override { return &random; }
 
   // Starts the program's main window on the given course.
   void StartGame(const CourseScript& course = {}) {
@@ -69,7 +82,4 @@ class GameTest : public ::testing::Test {
   headless::WindowRecord& Window() { return headless::Record(*Form1); }
 
   ScriptedRandom random;
-
- private:
-  RandomSource* previous_ = nullptr;
 };

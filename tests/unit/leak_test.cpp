@@ -3,6 +3,7 @@
 // tests check what the game itself holds.
 #include <gtest/gtest.h>
 
+#include "GameFixture.h"
 #include "Headless.h"
 #include "Random.h"
 #include "Unit1.h"
@@ -10,21 +11,10 @@
 
 namespace {
 
-class Leaks : public ::testing::Test {
+class Leaks : public GameSessionTest {
  protected:
-  void SetUp() override { previous_ = SetRandomSource(&random_); }
-  void TearDown() override {
-    Application->DestroyForms();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Strip.reset();
-    SetRandomSource(previous_);
-  }
-
+  RandomSource* source() override { return &random_; }
   SeededRandom random_{77};
-
- private:
-  RandomSource* previous_ = nullptr;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "GameFixture.h"
 #include "Headless.h"
 #include "Random.h"
 #include "Unit1.h"
@@ -60,20 +61,10 @@ std::string BrokenRule(const headless::WindowRecord& window) {
   return "";
 }
 
-class Soak : public ::testing::Test {
+class Soak : public GameSessionTest {
  protected:
-  void SetUp() override { previous_ = SetRandomSource(&game_random_); }
-  void TearDown() override {
-    Application->DestroyForms();
-    Form1 = nullptr;
-    Strip.reset();
-    SetRandomSource(previous_);
-  }
-
+  RandomSource* source() override { return &game_random_; }
   SeededRandom game_random_{20240601};
-
- private:
-  RandomSource* previous_ = nullptr;
 };
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
-class QtGameTest : public ::testing::Test {
+class QtGameTest : public GameSessionTest {
  protected:
   void SetUp() override {
-    previous_ = SetRandomSource(source());
+    GameSessionTest::SetUp();
     course.AppendTo(random);
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
@@ -26,14 +26,7 @@ class QtGameTest : public ::testing::Test {
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
   }
-  void TearDown() override {
-    Application->DestroyForms();
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Strip.reset();
-    SetRandomSource(previous_);
-  }
-  virtual RandomSource* source() { return &random; }
+  RandomSource* source() override { return &random; }
 
   // A key press as the window system delivers it: to the window, routed by Qt to the focus.
   static void PressKey(QWidget* window, Qt::Key key, bool autoRepeat = false) {
@@ -57,7 +50,4 @@ class QtGameTest : public ::testing::Test {
   CourseScript course;
   ScriptedRandom random;
   QWidget* main = nullptr;
-
- private:
-  RandomSource* previous_ = nullptr;
 };
