@@ -2,18 +2,8 @@
 # Plays the real .exe under Wine in the X server: title, keys, frame pixels, the About box, closing.
 # Usage: wine_e2e.sh EXE PREFIX WINE OUTDIR
 set -euo pipefail
-exe=$1 prefix=$2 wine=$3
-source "$(dirname "$0")/../x_helpers.sh"
-skip_without_display
-out=$4
-mkdir -p "$out"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-ensure_window_manager 20
-
-start_game "$wine" "$exe"
-
-wait_for 60 "the game window" has_window '^20 \[0/250\]$'
-game=$(find_window '^20 \[0/250\]$')
+source "$(dirname "$0")/x_helpers.sh"
+start_wine_game "$@"
 [ "$(client_size "$game")" = 300x55 ] || fail "client area is $(client_size "$game"), not 300x55"
 
 # Position 0: the sky at the left is pure blue, the ground pink, the player black.

@@ -2,17 +2,8 @@
 # The .exe on a 200 % desktop under Wine: the frame doubled with crisp pixels, the About box scaled.
 # Usage: wine_hidpi_e2e.sh EXE PREFIX WINE OUTDIR   (PREFIX set to 192 DPI)
 set -euo pipefail
-exe=$1 prefix=$2 wine=$3
-source "$(dirname "$0")/../x_helpers.sh"
-skip_without_display
-out=$4
-mkdir -p "$out"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-ensure_window_manager 20
-start_game "$wine" "$exe"
-
-wait_for 60 "the game window" has_window '^20 \[0/250\]$'
-game=$(find_window '^20 \[0/250\]$')
+source "$(dirname "$0")/x_helpers.sh"
+start_wine_game "$@"
 [ "$(client_size "$game")" = 600x110 ] || fail "client area is $(client_size "$game"), not 600x110"
 
 # Game pixel (10,2) is device pixels (20..21, 4..5).
