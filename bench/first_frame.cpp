@@ -78,6 +78,25 @@ long ContextSwitches(pid_t pid) {
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // windows may vanish between calls
 
+bool IsTarget(Display* d, Window w, pid_t child) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, w, &a) && a.width == 300 && a.height == 55 && a.map_state == IsViewable &&
+         WindowPid(d, w) == child;
+}
+
+// The program's window itself, or, under a window manager, inside the frame it was put in.
+Window FindTarget(Display* d, Window mapped, pid_t child, int depth = 0) {
+  if (IsTarget(d, mapped, child)) return mapped;
+  if (depth == 3) return 0;
+  Window rootReturn, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, mapped, &rootReturn, &parent, &children, &count))
+    for (unsigned i = 0; i < count && !found; ++i) found = FindTarget(d, children[i], child, depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
 Options Parse(int argc, char** argv) {
   Options o;
   int i = 1;
@@ -127,10 +146,7 @@ int main(int argc, char** argv) {
     XEvent e;
     XNextEvent(d, &e);
     if (e.type != MapNotify) continue;
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width == 300 && a.height == 55 &&
-        WindowPid(d, e.xmap.window) == child)
-      target = e.xmap.window;
+    target = FindTarget(d, e.xmap.window, child);
   }
   XSelectInput(d, target, StructureNotifyMask);
 

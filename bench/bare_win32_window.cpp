@@ -1,0 +1,76 @@
+// The least a Win32 program can do to show a 300 x 55 window: the yardstick for the .exe's start-up.
+// It fills its client area with the colour of the game's ground at its first paint, so both are
+// timed by the same pixel, and quits soon after (or at once when asked to close, as the game does).
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+
+namespace {
+
+constexpr UINT_PTR kQuitTimer = 1;
+// Not at once: a window gone within a millisecond of its paint cannot be seen from outside.
+constexpr UINT kQuitAfterMs = 500;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;  // the game's bsSingle
+constexpr DWORD kExStyle = 0;
+
+bool painted = false;
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      RECT client;
+      GetClientRect(window, &client);
+      HBRUSH ground = CreateSolidBrush(RGB(255, 200, 200));
+      FillRect(dc, &client, ground);
+      DeleteObject(ground);
+      EndPaint(window, &ps);
+      if (!painted) SetTimer(window, kQuitTimer, kQuitAfterMs, nullptr);
+      painted = true;
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers it all; erasing first would flash the class colour
+    case WM_TIMER:
+      if (wParam == kQuitTimer) DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  wc.lpszClassName = L"BareWin32Window";
+  if (!RegisterClassExW(&wc)) return 1;
+
+  RECT frame{0, 0, 300, 55};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  HWND window = CreateWindowExW(kExStyle, wc.lpszClassName, L"bare", kStyle, x, y, width, height, nullptr,
+                                nullptr, instance, nullptr);
+  if (!window) return 1;
+  ShowWindow(window, show);
+  UpdateWindow(window);
+
+  MSG msg;
+  BOOL got;
+  while ((got = GetMessageW(&msg, nullptr, 0, 0)) != 0) {
+    if (got == -1) return 1;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Start-up time to the first frame on screen and peak memory of the Windows .exe under Wine against
+# a bare Win32 window, medians of N interleaved runs in a private Xvfb with openbox.
+# Usage: bench/startup_wine.sh [Windows build dir, default build/windows-bench] [runs, default 9]
+#        [X display number, default 85]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/windows-bench}
+runs=${2:-9}
+display=:${3:-85}
+game=$build/src/nuberapo.exe
+bare=$build/bench/bare_win32_window.exe
+watch=build/bench/bench/first_frame
+for f in "$game" "$bare"; do
+  [ -f "$f" ] || { echo "startup_wine.sh: $f is missing; build it first (cmake --workflow --preset windows-bench)" >&2; exit 1; }
+done
+if [ ! -x "$watch" ]; then
+  cmake --preset bench >/dev/null && cmake --build --preset bench --target first_frame >/dev/null
+fi
+wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
+[ -n "$wine" ] || { echo "startup_wine.sh: wine is not installed" >&2; exit 1; }
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+export DISPLAY=$display LANG=C.UTF-8 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+wm=""
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "startup_wine.sh: Xvfb on $display did not start" >&2; exit 1; }
+# Without a window manager every window Wine hides stalls for two seconds.
+openbox >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+# The tests' prefix recipe (fonts mapped to IPAPGothic), made once per build dir.
+[ -f "$WINEPREFIX/japanese-fonts.reg" ] ||
+  tests/windows/make_wine_prefix.sh "$WINEPREFIX" "$wine" >/dev/null
+# One server for all runs, started here: its own start and Wine's services (explorer.exe, the
+# desktop) would otherwise be paid by whichever run came first, and by every run after an idle spell.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+"$wineserver" -p </dev/null >/dev/null 2>&1
+
+# One line per run: first_frame_ms=... peak_rss_kib=... exit=...
+# Output to /dev/null: Wine's helper processes would hold a pipe open.
+measure() { "$watch" -- "$wine" "$1" </dev/null 2>/dev/null; }
+value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# Warm the page cache, Wine's services and its font cache alike for both.
+measure "$game" >/dev/null || true
+measure "$bare" >/dev/null || true
+
+declare -A times rss
+for name in game bare; do times[$name]=""; rss[$name]=""; done
+for i in $(seq "$runs"); do
+  # Interleaved, so a busy moment on the machine falls on both alike.
+  for name in game bare; do
+    case $name in
+      game) line=$(measure "$game") ;;
+      bare) line=$(measure "$bare") ;;
+    esac
+    [ "$(echo "$line" | value exit)" = 0 ] || { echo "startup_wine.sh: $name run $i failed: $line" >&2; exit 1; }
+    times[$name]+="$(echo "$line" | value first_frame_ms) "
+    rss[$name]+="$(echo "$line" | value peak_rss_kib) "
+  done
+done
+
+med() { tr ' ' '\n' <<<"$1" | grep . | median; }
+game_ms=$(med "${times[game]}"); bare_ms=$(med "${times[bare]}")
+game_kib=$(med "${rss[game]}"); bare_kib=$(med "${rss[bare]}")
+echo "$("$wine" --version), medians of $runs runs (first frame on screen: ms from process start; peak RSS of the Windows process: KiB)"
+printf '%-34s %10s %12s\n' program first_frame peak_rss
+printf '%-34s %10.1f %12d\n' "nuberapo.exe" "$game_ms" "$game_kib"
+printf '%-34s %10.1f %12d\n' "bare_win32_window.exe" "$bare_ms" "$bare_kib"
+echo "all runs, ms: nuberapo.exe ${times[game]}| bare ${times[bare]}"
+awk -v g="$game_ms" -v b="$bare_ms" -v gk="$game_kib" -v bk="$bare_kib" 'BEGIN {
+  printf "start-up ratio: %.2f x the bare Win32 window\n", g / b
+  printf "memory: %+.1f MiB over the bare Win32 window\n", (gk - bk) / 1024
+}'
