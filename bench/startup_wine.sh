@@ -31,6 +31,8 @@ cleanup() {
   "$wineserver" -k 2>/dev/null || true
   [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  # So that a run straight after this one finds the display number free again.
+  wait 2>/dev/null || true
 }
 trap cleanup EXIT
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
