@@ -14,36 +14,18 @@ for f in "$game" "$bare" "$watch"; do
   [ -x "$f" ] || { echo "startup.sh: $f is missing; build it first (cmake --workflow --preset bench)" >&2; exit 1; }
 done
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source bench/measure.sh
+start_xvfb "$display" startup.sh
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "startup.sh: Xvfb on $display did not start" >&2; exit 1; }
 
-# One line per run: first_frame_ms=... peak_rss_kib=... exit=...
 measure() { "$watch" -- "$@" 2>/dev/null; }
-value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+measure_game() { measure "$game"; }
+measure_bare() { measure "$bare"; }
+measure_text() { measure "$bare" --text; }
+measure_game >/dev/null  # warm the page cache and the font cache alike for everyone
+run_interleaved startup.sh "$runs" game bare text
 
-declare -A times rss
-for name in game bare text; do times[$name]=""; rss[$name]=""; done
-measure "$game" >/dev/null  # warm the page cache and the font cache alike for everyone
-for i in $(seq "$runs"); do
-  # Interleaved, so a busy moment on the machine falls on all three alike.
-  for name in game bare text; do
-    case $name in
-      game) line=$(measure "$game") ;;
-      bare) line=$(measure "$bare") ;;
-      text) line=$(measure "$bare" --text) ;;
-    esac
-    [ "$(echo "$line" | value exit)" = 0 ] || { echo "startup.sh: $name run $i failed: $line" >&2; exit 1; }
-    times[$name]+="$(echo "$line" | value first_frame_ms) "
-    rss[$name]+="$(echo "$line" | value peak_rss_kib) "
-  done
-done
-
-med() { tr ' ' '\n' <<<"$1" | grep . | median; }
 game_ms=$(med "${times[game]}"); bare_ms=$(med "${times[bare]}"); text_ms=$(med "${times[text]}")
 game_kib=$(med "${rss[game]}"); bare_kib=$(med "${rss[bare]}"); text_kib=$(med "${rss[text]}")
 echo "medians of $runs runs (first frame on screen: ms from process start; peak RSS: KiB)"

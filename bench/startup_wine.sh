@@ -24,8 +24,8 @@ wineserver=$(dirname "$wine")/wineserver
 
 export DISPLAY=$display LANG=C.UTF-8 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source bench/measure.sh
+start_xvfb "$display" startup_wine.sh
 wm=""
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
@@ -35,8 +35,6 @@ cleanup() {
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "startup_wine.sh: Xvfb on $display did not start" >&2; exit 1; }
 # Without a window manager every window Wine hides stalls for two seconds.
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -51,32 +49,17 @@ for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 "$wineserver" -w
 "$wineserver" -p </dev/null >/dev/null 2>&1
 
-# One line per run: first_frame_ms=... peak_rss_kib=... exit=...
 # Output to /dev/null: Wine's helper processes would hold a pipe open.
 measure() { "$watch" -- "$wine" "$1" </dev/null 2>/dev/null; }
-value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+measure_game() { measure "$game"; }
+measure_bare() { measure "$bare"; }
 
 # Warm the page cache, Wine's services and its font cache alike for both.
 measure "$game" >/dev/null || true
 measure "$bare" >/dev/null || true
 
-declare -A times rss
-for name in game bare; do times[$name]=""; rss[$name]=""; done
-for i in $(seq "$runs"); do
-  # Interleaved, so a busy moment on the machine falls on both alike.
-  for name in game bare; do
-    case $name in
-      game) line=$(measure "$game") ;;
-      bare) line=$(measure "$bare") ;;
-    esac
-    [ "$(echo "$line" | value exit)" = 0 ] || { echo "startup_wine.sh: $name run $i failed: $line" >&2; exit 1; }
-    times[$name]+="$(echo "$line" | value first_frame_ms) "
-    rss[$name]+="$(echo "$line" | value peak_rss_kib) "
-  done
-done
+run_interleaved startup_wine.sh "$runs" game bare
 
-med() { tr ' ' '\n' <<<"$1" | grep . | median; }
 game_ms=$(med "${times[game]}"); bare_ms=$(med "${times[bare]}")
 game_kib=$(med "${rss[game]}"); bare_kib=$(med "${rss[bare]}")
 echo "$("$wine" --version), medians of $runs runs (first frame on screen: ms from process start; peak RSS of the Windows process: KiB)"

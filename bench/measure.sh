@@ -1,0 +1,32 @@
+# Shared by the start-up scripts: a private X server, and medians of interleaved runs watched by
+# first_frame. Source it; the script defines measure_NAME for each program it compares.
+
+# start_xvfb DISPLAY SCRIPT: starts Xvfb there, sets $xvfb, and waits until it answers.
+start_xvfb() {
+  Xvfb "$1" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do DISPLAY=$1 xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  DISPLAY=$1 xdpyinfo >/dev/null 2>&1 || { echo "$2: Xvfb on $1 did not start" >&2; exit 1; }
+}
+
+# first_frame prints one line per run: first_frame_ms=... peak_rss_kib=... exit=...
+value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+med() { tr ' ' '\n' <<<"$1" | grep . | median; }
+
+declare -A times rss
+# run_interleaved SCRIPT RUNS NAME...: RUNS rounds of measure_NAME for every NAME in turn, so a
+# busy moment on the machine falls on all alike; collects times[NAME] and rss[NAME].
+run_interleaved() {
+  local script=$1 runs=$2 name i line
+  shift 2
+  for name in "$@"; do times[$name]=""; rss[$name]=""; done
+  for i in $(seq "$runs"); do
+    for name in "$@"; do
+      line=$("measure_$name")
+      [ "$(echo "$line" | value exit)" = 0 ] || { echo "$script: $name run $i failed: $line" >&2; exit 1; }
+      times[$name]+="$(echo "$line" | value first_frame_ms) "
+      rss[$name]+="$(echo "$line" | value peak_rss_kib) "
+    done
+  done
+}
