@@ -1,8 +1,10 @@
 # Shared by the tests that drive a real program in an X server: skipping, cleanup, waiting,
-# the window manager, windows, titles, screenshots, pixels, focus and closing.
+# the window manager, windows, titles, real keys and clicks, screenshots, pixels, focus and closing.
 # Source it, then set `out` (a folder for screenshots and the program's output) or call scratch_dir.
+# Every wait ends with a message that says what it waited for; nothing here fails silently.
 
 export LANG=C.UTF-8  # or the window names xdotool matches come back as "???"
+x_helpers_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 game_pid="" wm_pid="" out=""
 exit_actions=()
@@ -20,9 +22,10 @@ trap cleanup EXIT
 skip_without_display() {
   local tool
   for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "skipped: needs DISPLAY and $*"; exit 77; }
+    command -v "$tool" >/dev/null || { echo "skipped: needs $tool, which is not installed"; exit 77; }
   done
-  [ -n "${DISPLAY:-}" ] || { echo "skipped: needs DISPLAY${1:+ and $*}"; exit 77; }
+  [ -n "${DISPLAY:-}" ] || { echo "skipped: needs an X server, and DISPLAY is not set"; exit 77; }
+  xdpyinfo >/dev/null 2>&1 || { echo "skipped: needs an X server, and none answers on DISPLAY=$DISPLAY"; exit 77; }
 }
 scratch_dir() {
   out=$(mktemp -d)
@@ -51,6 +54,37 @@ wait_for() {
   done
 }
 
+# xsend -w ID WORD...: real keys, clicks, focus, expose and close requests (tests/tools/xsend.c),
+# built here on first use, since the Windows build cannot make a tool for this machine.
+xsend_bin=""
+xsend() {
+  if [ -z "$xsend_bin" ]; then
+    local src=$x_helpers_dir/tools/xsend.c dir
+    dir=${TMPDIR:-/tmp}/nuberapo-test-tools-$(id -u)
+    xsend_bin=$dir/xsend-$(sha1sum "$src" | cut -c1-12)
+    if [ ! -x "$xsend_bin" ]; then
+      mkdir -p "$dir"
+      # Built aside and renamed, so tests starting together never run half a file.
+      cc -std=c11 -D_POSIX_C_SOURCE=200809L -O2 -o "$xsend_bin.$$" "$src" -lXtst -lX11 2>"$dir/build.log" ||
+        fail "cannot build tests/tools/xsend.c (needs libxtst-dev): $(cat "$dir/build.log")"
+      mv -f "$xsend_bin.$$" "$xsend_bin"
+    fi
+  fi
+  "$xsend_bin" "$@" || fail "xsend $* did not complete (see its message above)"
+}
+# press ID KEY...: each key pressed and released for real, once the window has the keyboard,
+# and handled by the window before this returns.
+press() {
+  local id=$1 words=() k
+  shift
+  for k in "$@"; do words+=("key:$k"); done
+  xsend -w "$id" focused "${words[@]}" handled
+}
+# click ID X Y BUTTON: a press and release of that pointer button at (X, Y) in the window.
+click() { xsend -w "$1" "move:$2,$3" "click:$4" handled; }
+# request_close ID: what a window manager's close button sends.
+request_close() { xsend -w "$1" close handled; }
+
 # The root's check window outlives its window manager: it must exist and point at itself.
 wm_running() {
   local check
@@ -73,44 +107,56 @@ start_game() {
   game_pid=$!
 }
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-# close_and_expect_clean_exit SECONDS: Alt+F4 to the active window must end the program with 0.
-close_and_expect_clean_exit() {
-  xdotool key alt+F4
+# expect_clean_exit SECONDS: the program must end within that time, with 0.
+expect_clean_exit() {
   wait_for "$1" "the program to end" game_ended
   local rc=0
   wait "$game_pid" || rc=$?
   game_pid=""
   [ "$rc" -eq 0 ] || fail "the program exited with $rc"
 }
+# close_and_expect_clean_exit SECONDS ID: Alt+F4 to the window, as a player closes it, must end
+# the program with 0.
+close_and_expect_clean_exit() {
+  activate "$2"
+  xsend -w "$2" focused key:Alt_L+F4
+  expect_clean_exit "$1"
+}
 
-# find_window TITLE-REGEX [PID]: the first visible window with that title, of that process if given.
+# find_window TITLE-REGEX: the first visible window of the started program with that title, or nothing.
+# (--all: with --pid and --name, xdotool otherwise takes a window matching either.)
 find_window() {
-  if [ -n "${2:-}" ]; then
-    xdotool search --all --onlyvisible --pid "$2" --name "$1" 2>/dev/null | head -n1
-  else
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1
-  fi
+  [ -n "$game_pid" ] || fail "find_window: no program started"
+  { xdotool search --all --onlyvisible --pid "$game_pid" --name "$1" 2>/dev/null || true; } | head -n1
 }
 has_window() { [ -n "$(find_window "$@")" ]; }
 no_window() { [ -z "$(find_window "$@")" ]; }
+# await_window VAR SECONDS WHAT TITLE-REGEX: waits for that window and puts its id in VAR.
+await_window() {
+  wait_for "$2" "$3 (a window of process $game_pid titled /$4/)" has_window "$4"
+  local id
+  id=$(find_window "$4")
+  [ -n "$id" ] || fail "$3 (titled /$4/) went away as soon as it showed"
+  printf -v "$1" %s "$id"
+}
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
 title_is() { [ "$(title_of "$1")" = "$2" ]; }
 title_matches() { [[ "$(title_of "$1")" =~ $2 ]]; }
 
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-# wait_active SECONDS WHAT ID: asks for the window to be activated and waits until it is.
-wait_active() {
-  xdotool windowactivate "$3" 2>/dev/null || true
-  wait_for "$1" "$2" is_active "$3"
-}
 has_frame() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
-# activate ID: for Wine, which takes the keyboard a moment after the window manager reports the
-# window active; xdotool refuses a window the window manager has not taken on yet.
+# Asks the window manager again each time, in case a request came before it took the window on.
+becomes_active() {
+  is_active "$1" && has_focus "$1" && return 0
+  xdotool windowactivate "$1" >/dev/null 2>&1 || true
+  return 1
+}
+# activate ID: active and with the keyboard focus. Wine takes the keyboard a moment after the
+# window manager reports the window active; xdotool refuses a window not yet managed.
 activate() {
   wait_for 10 "the window manager to manage window $1" has_frame "$1"
-  xdotool windowactivate --sync "$1"
-  wait_for 5 "keyboard focus on window $1" has_focus "$1"
+  wait_for 10 "window $1 to be active and have the keyboard focus" becomes_active "$1"
 }
 
 # The client area: its size, and its top-left corner on the screen.
@@ -118,9 +164,10 @@ client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END 
 origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
 # shot FILE ID: the client area as on screen, client coordinates = image coordinates.
 shot() {
-  local x y
-  read -r x y < <(origin "$2")
-  import -window root -crop "$(client_size "$2")+$x+$y" +repage "$1"
+  local x y size
+  read -r x y < <(origin "$2") && size=$(client_size "$2") && [ -n "$x" ] && [ "$size" != x ] ||
+    { echo "window $2 is gone, no screenshot" >&2; return 1; }
+  import -window root -crop "$size+$x+$y" +repage "$1"
 }
 # framed FILE ID: the window as the player sees it, title bar included.
 framed() {
@@ -149,13 +196,4 @@ shows_colour() { shot "$out/frame.png" "$1" && [ "$(count_colour "$out/frame.png
 same_as() {
   shot "$out/now.png" "$2"
   [ "$(compare -metric AE "$1" "$out/now.png" null: 2>&1)" = 0 ]
-}
-
-# closes_on_return ID PAUSE: Return to the About box closes it. The program learns of a new focus a
-# moment after the window manager does, so a caller repeats this until it lands.
-closes_on_return() {
-  has_window '^About' "$game_pid" || return 0
-  xdotool key --window "$1" Return
-  sleep "$2"
-  no_window '^About' "$game_pid"
 }
