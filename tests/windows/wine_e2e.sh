@@ -14,34 +14,32 @@ pixel_is "$out/start.png" 150 52 FFC8C8 || fail "no pink ground"
 framed "$out/wine-game.png" "$game"
 
 activate "$game"
-xdotool key Right
-wait_for 10 "the first step in the title" has_window '^[0-9]+ \[1/250\]$'
+press "$game" Right
+wait_for 10 "the first step in the title" title_matches "$game" '^[0-9]+ \[1/250\]$'
 wait_for 5 "the frame after one step" frame_shows "$game" 95 2 0200FD
 step_title=$(title_of "$game")
 shot "$out/before-about.png" "$game"
 
 # A click anywhere opens the About box modally; the game ignores keys meanwhile.
-xdotool mousemove --window "$game" 150 25 click 1
-wait_for 20 "the About box" has_window '^About ぬべらぽ！$'
-about=$(find_window '^About ぬべらぽ！$')
+click "$game" 150 25 1
+await_window about 20 "the About box" '^About ぬべらぽ！$'
 [ "$(client_size "$about")" = 263x89 ] || fail "About client area is $(client_size "$about"), not 263x89"
 activate "$about"
-xdotool key Right
+press "$about" Right
 framed "$out/wine-about.png" "$about"
 shot "$out/about.png" "$about"
 # Label1's pink title text is drawn somewhere in its box (64,16) 119x24.
 [ "$(count_colour "$out/about.png" 119x24+64+16 FF0080)" -gt 0 ] || fail "no pink title text in Label1"
-xdotool key Return
+press "$about" Return
 wait_for 20 "the About box to close" no_window '^About '
 title_is "$game" "$step_title" || fail "a key pressed in the About box reached the game: $(title_of "$game")"
 wait_for 5 "the game to look as it did before the About box" same_as "$out/before-about.png" "$game"
 
 # Back in the game exactly as it was: keys move the player again.
 activate "$game"
-xdotool key Right
-wait_for 10 "a step after the About box" has_window '^[0-9]+ \[2/250\]$'
+press "$game" Right
+wait_for 10 "a step after the About box" title_matches "$game" '^[0-9]+ \[2/250\]$'
 
 # Closing the window ends the program cleanly.
-activate "$game"
-close_and_expect_clean_exit 20
+close_and_expect_clean_exit 20 "$game"
 echo "PASS"

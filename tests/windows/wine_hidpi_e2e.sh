@@ -17,16 +17,14 @@ convert "$out/hidpi.png" -sample 300x55 -sample 600x110 "$out/hidpi-resampled.pn
 pixel_is "$out/hidpi.png" 300 104 FFC8C8 || fail "no pink ground at game (150,52)"
 
 # Any button opens the About box; it scales by the DPI like a dialog.
-xdotool mousemove --window "$game" 300 50 click 3
-wait_for 20 "the About box" has_window '^About '
-about=$(find_window '^About ')
+click "$game" 300 50 3
+await_window about 20 "the About box" '^About '
 [ "$(client_size "$about")" = 526x178 ] || fail "About client area is $(client_size "$about"), not 526x178"
 framed "$out/wine-about-hidpi.png" "$about"
 # Escape closes it like any dialog.
 activate "$about"
-xdotool key Escape
+press "$about" Escape
 wait_for 20 "the About box to close" no_window '^About '
 
-activate "$game"
-close_and_expect_clean_exit 20
+close_and_expect_clean_exit 20 "$game"
 echo "PASS"
