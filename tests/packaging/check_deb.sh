@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks its fields and file list, unpacks it into a scratch root
 # and plays its binary there: the window must come up with its title and close cleanly.
-# Usage: check_deb.sh BUILD-DIR SCRATCH CLOSE-WINDOW-HELPER  (needs DISPLAY)
+# Usage: check_deb.sh BUILD-DIR SCRATCH CLOSE-WINDOW-HELPER
+# Without an X server the package is still built and checked; only playing it is skipped (exit 77).
 set -euo pipefail
 build=$1 scratch=$2 close_window=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -45,6 +45,13 @@ appstreamcli validate-tree --no-net --strict "$scratch/root" >/dev/null ||
 binary=$scratch/root/usr/bin/nuberapo
 file -b "$binary" | grep -q 'ELF.*executable' || file -b "$binary" | grep -q 'ELF.*pie' ||
   fail "not an ELF program: $(file -b "$binary")"
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  echo "skipped: package $(basename "$deb") built and checked, but playing it needs an X server" \
+    "(DISPLAY=${DISPLAY:-unset})"
+  exit 77
+fi
+command -v xdotool >/dev/null || { echo "skipped: playing the package needs xdotool, which is not installed"; exit 77; }
 
 # Run from elsewhere, so nothing can come from the build tree.
 cd "$scratch"
