@@ -7,12 +7,18 @@ export LANG=C.UTF-8  # or the window names xdotool matches come back as "???"
 x_helpers_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 game_pid="" wm_pid="" out=""
+# Failures are told on the stderr the test started with, even from inside a silenced check.
+exec {test_stderr}>&2
 exit_actions=()
 # at_exit COMMAND: run at the end, after the program and any window manager we started are gone.
 at_exit() { exit_actions+=("$1"); }
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  # The next test's window manager must not start while this one still holds the display.
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
   local action
   for action in "${exit_actions[@]}"; do eval "$action" || true; done
 }
@@ -33,19 +39,23 @@ scratch_dir() {
 }
 
 fail() {
-  echo "FAIL: $*" >&2
-  [ -s "$out/game.stderr" ] && sed 's/^/  program: /' "$out/game.stderr" >&2
+  echo "FAIL: $*" >&"$test_stderr"
+  [ -s "$out/game.stderr" ] && sed 's/^/  program: /' "$out/game.stderr" >&"$test_stderr"
   exit 1
 }
 not() { ! "$@"; }
 
 # wait_for SECONDS WHAT COMMAND...: retries COMMAND until it succeeds; the program ending first fails.
+# With on_timeout=FUNCTION set, that function describes what there was instead.
 wait_for() {
   local limit=$1 what=$2
   shift 2
   local deadline=$(($(date +%s%N) + limit * 1000000000))
   until "$@" >/dev/null 2>&1; do
-    [ "$(date +%s%N)" -ge "$deadline" ] && fail "timed out after ${limit}s waiting for $what"
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then
+      [ -n "${on_timeout:-}" ] && "$on_timeout" >&"$test_stderr"
+      fail "timed out after ${limit}s waiting for $what"
+    fi
     if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
       "$@" >/dev/null 2>&1 && return 0  # it ended just after the last try, and that was the wait
       fail "the program ended while waiting for $what"
@@ -91,14 +101,23 @@ wm_running() {
   check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
   [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
 }
+wm_started() {
+  wm_running && return
+  kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended as it started on $DISPLAY: $(cat "$out/openbox.log")"
+  return 1
+}
 # ensure_window_manager SECONDS: closing like a player, and Wine hiding a window without a
-# two-second stall, both need one; bring openbox if the display has none.
+# two-second stall, both need one; bring openbox if the display has none. (--replace: one
+# that is still ending lets go of the display first.)
 ensure_window_manager() {
   wm_running && return
   command -v openbox >/dev/null || fail "no window manager on $DISPLAY and openbox is not installed"
-  openbox >/dev/null 2>&1 &
+  openbox --replace --sm-disable >"$out/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_for "$1" "the window manager" wm_running
+  wait_for "$1" "the window manager (openbox on $DISPLAY)" wm_started
+  # Just started, it may claim the screen before it maps windows: a window mapped then stays
+  # hidden for good.
+  xsend -w root -t "$1" wm-ready
 }
 
 # start_game COMMAND...: output goes to files, since Wine's helper processes would hold a pipe open.
@@ -130,10 +149,18 @@ find_window() {
   { xdotool search --all --onlyvisible --pid "$game_pid" --name "$1" 2>/dev/null || true; } | head -n1
 }
 has_window() { [ -n "$(find_window "$@")" ]; }
+# windows_of_game: each window the program has, mapped or not, with its title.
+windows_of_game() {
+  local id
+  echo "windows of process $game_pid:"
+  for id in $(xdotool search --all --pid "$game_pid" --name '' 2>/dev/null || true); do
+    echo "  $id '$(title_of "$id")' $(xwininfo -id "$id" 2>/dev/null | sed -n 's/.*Map State: //p')"
+  done
+}
 no_window() { [ -z "$(find_window "$@")" ]; }
 # await_window VAR SECONDS WHAT TITLE-REGEX: waits for that window and puts its id in VAR.
 await_window() {
-  wait_for "$2" "$3 (a window of process $game_pid titled /$4/)" has_window "$4"
+  on_timeout=windows_of_game wait_for "$2" "$3 (a window of process $game_pid titled /$4/)" has_window "$4"
   local id
   id=$(find_window "$4")
   [ -n "$id" ] || fail "$3 (titled /$4/) went away as soon as it showed"

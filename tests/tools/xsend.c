@@ -12,6 +12,7 @@
  *   close         ask the window to close, as a window manager's close button does
  *   focused       wait until the keyboard focus is on the window
  *   handled       wait until the window has read and handled everything sent so far
+ *   wm-ready      wait until the window manager maps a new window of ours (with -w root)
  * Unlike xdotool's `key --window`, which sends synthetic events to one window, the keys go
  * through the server like a keyboard's: the server holds their state and a press and its
  * release leave in one request buffer, so a busy machine cannot part them. Every wait ends
@@ -170,6 +171,37 @@ static int is_focused(long unused) {
   return 0;
 }
 
+/* A window manager that has just claimed the screen may not handle map requests yet, and a
+ * window mapped in that moment stays hidden for good: probe with fresh windows until one is
+ * mapped. */
+static Window probe;
+static int probe_mapped(long unused) {
+  (void)unused;
+  XEvent e;
+  while (XCheckWindowEvent(dpy, probe, StructureNotifyMask, &e))
+    if (e.type == MapNotify) return 1;
+  return 0;
+}
+static void wm_ready(void) {
+  const double deadline = now() + limit;
+  for (;;) {
+    probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(dpy, probe, StructureNotifyMask);
+    XStoreName(dpy, probe, "xsend: window manager probe");
+    XMapWindow(dpy, probe);
+    XFlush(dpy);
+    const double until = now() + 0.5;
+    while (!probe_mapped(0) && now() < until) {
+      struct pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, 20);
+    }
+    XDestroyWindow(dpy, probe);
+    XSync(dpy, False);
+    if (now() < until) return;
+    if (now() > deadline) die(2, "timed out after %gs waiting for the window manager to map a new window", limit);
+  }
+}
+
 static KeyCode keycode(const char* name) {
   const KeySym sym = XStringToKeysym(name);
   if (sym == NoSymbol) die(1, "no key called '%s'", name);
@@ -195,6 +227,9 @@ static void key(char* spec, int press, int release) {
 }
 
 static void run(char* word) {
+  /* A word may end the window (Alt+F4, ＯＫ clicked, a close request); the next one finds it
+   * gone, and only `handled` is then done. */
+  if (bad_window && strcmp(word, "handled")) die(2, "window 0x%lx went away before '%s'", win, word);
   char* arg = strchr(word, ':');
   if (arg) *arg++ = '\0';
   if (!strcmp(word, "key") && arg) {
@@ -237,13 +272,13 @@ static void run(char* word) {
     wait_until(is_focused, 0, what, 0);
   } else if (!strcmp(word, "handled")) {
     handled();
+  } else if (!strcmp(word, "wm-ready")) {
+    wm_ready();
   } else {
     die(1, "unknown word '%s%s%s'", word, arg ? ":" : "", arg ? arg : "");
   }
   XSync(dpy, False);
   drain(0);
-  /* Only a close request may end the window; the words after it then find it gone. */
-  if (bad_window && strcmp(word, "handled") && strcmp(word, "close")) die(2, "window 0x%lx went away", win);
 }
 
 int main(int argc, char** argv) {
