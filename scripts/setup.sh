@@ -9,7 +9,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   mingw-w64 wine wine64 googletest
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file unzip libx11-dev libxtst-dev
+  desktop-file-utils appstream dpkg-dev file unzip libx11-dev
+  libxtst-dev stress-ng
 )
 
 missing=()
