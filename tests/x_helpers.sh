@@ -9,6 +9,11 @@ x_helpers_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 game_pid="" wm_pid="" out=""
 # Failures are told on the stderr the test started with, even from inside a silenced check.
 exec {test_stderr}>&2
+# Under set -e any failing command ends the test: say which, so that nothing ends silently.
+set -E
+# (Told once, by the test's own shell, for the whole command that failed.)
+trap 'x_status=$?; [ "$BASH_SUBSHELL" = 0 ] &&
+  echo "FAIL: \"$BASH_COMMAND\" ended with $x_status (line $LINENO of ${BASH_SOURCE[0]##*/})" >&"$test_stderr"' ERR
 exit_actions=()
 # at_exit COMMAND: run at the end, after the program and any window manager we started are gone.
 at_exit() { exit_actions+=("$1"); }

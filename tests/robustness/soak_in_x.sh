@@ -79,8 +79,11 @@ about_burst() {
   events=$((events + i))
 }
 # Every title the burst made the window show must be a status in bounds.
+closes=0 titles=0
 run_burst() { # WINDOW WHERE
+  closes=$((closes + $(grep -c -x close "$out/burst" || true)))
   xsend -w "$1" -v - <"$out/burst" >"$out/titles"
+  titles=$((titles + $(wc -l <"$out/titles")))
   local t
   while read -r _ t; do check_status "$t" "$2"; done <"$out/titles"
 }
@@ -125,7 +128,7 @@ while [ "$events" -lt "$storm_events" ]; do
   [ "$(title)" = "$before" ] || fail "round $round: the game changed while the About box was up: $(title)"
   activate "$win"
 done
-echo "storm: $events events in $round rounds, now $(title)"
+echo "storm: $events events in $round rounds, $closes close requests to the blocked game, $titles titles checked; now $(title)"
 [ "$(client_size "$win")" = "$size" ] || fail "the window changed size in the storm: $(client_size "$win")"
 
 # A held key: auto-repeat delivers a key-down per repeat.
