@@ -36,7 +36,11 @@ skip_without_display() {
     command -v "$tool" >/dev/null || { echo "skipped: needs $tool, which is not installed"; exit 77; }
   done
   [ -n "${DISPLAY:-}" ] || { echo "skipped: needs an X server, and DISPLAY is not set"; exit 77; }
-  xdpyinfo >/dev/null 2>&1 || { echo "skipped: needs an X server, and none answers on DISPLAY=$DISPLAY"; exit 77; }
+  # A server resetting after the last test's clients left refuses for a moment: ask again.
+  local try
+  for try in $(seq 30); do xdpyinfo >/dev/null 2>&1 && return; sleep 0.1; done
+  echo "skipped: needs an X server, and none answers on DISPLAY=$DISPLAY"
+  exit 77
 }
 scratch_dir() {
   out=$(mktemp -d)
@@ -72,7 +76,7 @@ wait_for() {
 # xsend -w ID WORD...: real keys, clicks, focus, expose and close requests (tests/tools/xsend.c),
 # built here on first use, since the Windows build cannot make a tool for this machine.
 xsend_bin=""
-xsend() {
+build_xsend() {
   if [ -z "$xsend_bin" ]; then
     local src=$x_helpers_dir/tools/xsend.c dir
     dir=${TMPDIR:-/tmp}/nuberapo-test-tools-$(id -u)
@@ -85,7 +89,19 @@ xsend() {
       mv -f "$xsend_bin.$$" "$xsend_bin"
     fi
   fi
+}
+xsend() {
+  build_xsend
   "$xsend_bin" "$@" || fail "xsend $* did not complete (see its message above)"
+}
+# hold_display: an X server resets whenever its last client leaves, and refuses connections
+# while it does; one connection held for the whole test keeps that from falling between steps.
+hold_display() {
+  wait_for 10 "the X server on $DISPLAY to accept a connection" xdpyinfo
+  build_xsend
+  "$xsend_bin" -w root hold >"$out/hold" 2>&1 &
+  at_exit "kill $!"
+  wait_for 10 "a connection to hold the X server" grep -q holding "$out/hold"
 }
 # press ID KEY...: each key pressed and released for real, once the window has the keyboard,
 # and handled by the window before this returns.
@@ -115,6 +131,7 @@ wm_started() {
 # two-second stall, both need one; bring openbox if the display has none. (--replace: one
 # that is still ending lets go of the display first.)
 ensure_window_manager() {
+  hold_display
   wm_running && return
   command -v openbox >/dev/null || fail "no window manager on $DISPLAY and openbox is not installed"
   openbox --replace --sm-disable >"$out/openbox.log" 2>&1 &

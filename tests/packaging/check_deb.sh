@@ -46,12 +46,25 @@ binary=$scratch/root/usr/bin/nuberapo
 file -b "$binary" | grep -q 'ELF.*executable' || file -b "$binary" | grep -q 'ELF.*pie' ||
   fail "not an ELF program: $(file -b "$binary")"
 
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+# A server resetting after the last test's clients left refuses for a moment: ask again.
+answers() { for _ in $(seq 30); do xdpyinfo >/dev/null 2>&1 && return; sleep 0.1; done; false; }
+if [ -z "${DISPLAY:-}" ] || ! answers; then
   echo "skipped: package $(basename "$deb") built and checked, but playing it needs an X server" \
     "(DISPLAY=${DISPLAY:-unset})"
   exit 77
 fi
 command -v xdotool >/dev/null || { echo "skipped: playing the package needs xdotool, which is not installed"; exit 77; }
+
+# It resets whenever its last client leaves: one connection held for the run keeps that away.
+hold=""
+for _ in $(seq 50); do
+  xprop -root -spy _NET_SUPPORTING_WM_CHECK >"$scratch/hold" 2>&1 &
+  hold=$!
+  sleep 0.2
+  kill -0 "$hold" 2>/dev/null && break
+done
+kill -0 "$hold" 2>/dev/null || fail "could not keep a connection to the X server on $DISPLAY: $(cat "$scratch/hold")"
+trap 'kill "$hold" 2>/dev/null || true' EXIT
 
 # Run from elsewhere, so nothing can come from the build tree.
 cd "$scratch"
@@ -59,7 +72,7 @@ cd "$scratch"
 env -u QT_QPA_PLATFORM LANG=C.UTF-8 LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan_suppressions.txt" \
   "$binary" 2>"$scratch/game.log" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" "$hold" 2>/dev/null || true' EXIT
 window=""
 deadline=$((SECONDS + 30))
 while [ -z "$window" ]; do
@@ -75,7 +88,7 @@ while kill -0 "$pid" 2>/dev/null; do
   [ $SECONDS -lt $deadline ] || fail "the game did not end within 15 s of closing its window"
   sleep 0.1
 done
-trap - EXIT
+trap 'kill "$hold" 2>/dev/null || true' EXIT
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" = 0 ] || { cat "$scratch/game.log"; fail "the game exited with $rc"; }

@@ -13,6 +13,8 @@
  *   focused       wait until the keyboard focus is on the window
  *   handled       wait until the window has read and handled everything sent so far
  *   wm-ready      wait until the window manager maps a new window of ours (with -w root)
+ *   hold          print "holding" and keep the connection until killed: the server resets,
+ *                 refusing connections for a moment, whenever its last client leaves
  * Unlike xdotool's `key --window`, which sends synthetic events to one window, the keys go
  * through the server like a keyboard's: the server holds their state and a press and its
  * release leave in one request buffer, so a busy machine cannot part them. Every wait ends
@@ -30,6 +32,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 static Display* dpy;
 static Window win;
@@ -274,6 +277,10 @@ static void run(char* word) {
     handled();
   } else if (!strcmp(word, "wm-ready")) {
     wm_ready();
+  } else if (!strcmp(word, "hold")) {
+    puts("holding");
+    fflush(stdout);
+    for (;;) pause();
   } else {
     die(1, "unknown word '%s%s%s'", word, arg ? ":" : "", arg ? arg : "");
   }
