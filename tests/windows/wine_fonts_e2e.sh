@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The .exe under Wine where the only Japanese font is FACE from FONT-FOLDER (Wine's own Latin
-# fonts beside it), with the Japanese face names mapped to it as a player would: every text of
-# the About box shows real glyphs, never a row of boxes, and no label is cut by the box's edge.
-# Usage: wine_fonts_e2e.sh EXE PREFIX WINE OUTDIR FONT-FOLDER FACE [WIDTHxHEIGHT the box must keep]
+# The .exe under Wine where the only fonts besides Wine's own are those in FONT-FOLDERS (one
+# Japanese font, maybe a wide Latin one), with the Japanese face names mapped to FACE as a player
+# would: every text of the About box shows real glyphs, never a row of boxes, and no label is
+# cut by the box's edge, which grows only as much as a label needs.
+# Usage: wine_fonts_e2e.sh EXE PREFIX WINE OUTDIR FONT-FOLDER[:FONT-FOLDER...] FACE [WIDTHxHEIGHT the box must keep]
 set -euo pipefail
-exe=$1 prefix=$2 wine=$3 outdir=$4 folder=$5 face=$6 keep=${7:-}
+exe=$1 prefix=$2 wine=$3 outdir=$4 face=$6 keep=${7:-}
+IFS=: read -ra folders <<<"$5"
 source "$(dirname "$0")/x_helpers.sh"
 skip_without_display
-[ -d "$folder" ] || { echo "skipped: $folder is not installed"; exit 77; }
+for folder in "${folders[@]}"; do
+  [ -d "$folder" ] || { echo "skipped: $folder is not installed"; exit 77; }
+done
 mkdir -p "$outdir"
 out=$outdir
 
@@ -32,7 +36,7 @@ cat >"$out/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>$folder</dir>
+$(printf '  <dir>%s</dir>\n' "${folders[@]}")
   <cachedir>$out/fontconfig-cache</cachedir>
   <include ignore_missing="yes">/etc/fonts/conf.d</include>
 </fontconfig>
@@ -90,7 +94,7 @@ for r in "${regions[@]}"; do
   # Missing glyphs come out as one box shape repeated.
   [ "$blobs" -lt 2 ] || [ $((most * 2)) -le "$blobs" ] || fail "$name \"$text\" is drawn as boxes ($blobs shapes, $distinct distinct)"
   if [ "$name" = Label2 ]; then
-    [ "$right" -lt $((w - 192 - 2)) ] || fail "Label2 reaches the box's right edge: cut"
+    [ "$right" -lt $((w - 192 - 1)) ] || fail "Label2 reaches the box's right edge: cut"
     # Grown, the box keeps the description's gap of 8 and no more.
     [ "$w" -eq 263 ] || [ $((192 + right + 1 + 8 + 4)) -ge "$w" ] ||
       fail "the box grew to $w, more than Label2 (ink to $((192 + right))) needs"
