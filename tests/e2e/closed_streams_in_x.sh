@@ -20,10 +20,8 @@ for c in "${cases[@]}"; do
   : >"$out/game.stderr"
   eval "\"\$bin\" $redirections &"
   game_pid=$!
-  wait_for 15 "the main window with $name" has_window '^20 \[0/250\]$' "$game_pid"
-  win=$(find_window '^20 \[0/250\]$' "$game_pid")
+  await_window win 15 "the main window with $name" '^20 \[0/250\]$'
   wait_for 15 "the first frame with $name" frame_shows "$win" 10 2 0000FF
-  wait_active 15 "the main window to be active with $name" "$win"
-  close_and_expect_clean_exit 15
+  close_and_expect_clean_exit 15 "$win"
   echo "ok ($name)"
 done

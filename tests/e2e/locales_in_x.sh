@@ -32,12 +32,10 @@ for c in "${cases[@]}"; do
   read -ra vars <<<"${c#*|}"
   env -u LC_ALL -u LANG "${vars[@]}" "$bin" </dev/null >"$out/game.stdout" 2>"$out/game.stderr" &
   game_pid=$!
-  wait_for 15 "the main window under $name" has_window '^20 \[0/250\]$' "$game_pid"
-  win=$(find_window '^20 \[0/250\]$' "$game_pid")
+  await_window win 15 "the main window under $name" '^20 \[0/250\]$'
   wait_for 15 "the first frame under $name" frame_shows "$win" 10 2 0000FF
-  xdotool mousemove --window "$win" 150 20 click 1
-  wait_for 15 "the About box under $name" has_window '^About ' "$game_pid"
-  about=$(find_window '^About ' "$game_pid")
+  click "$win" 150 20 1
+  await_window about 15 "the About box under $name" '^About '
   net=$(property "$about" _NET_WM_NAME)
   legacy=$(property "$about" WM_NAME)
   echo "$name: WM_NAME $(LANG=C.UTF-8 xprop -id "$about" WM_NAME | sed 's/ = .*//') \"$legacy\", _NET_WM_NAME \"$net\""

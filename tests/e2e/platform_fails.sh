@@ -4,8 +4,8 @@
 set -uo pipefail
 bin=$1
 work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+pid="" hold=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$hold" ] && kill "$hold" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 status=0
 
@@ -33,6 +33,14 @@ done
 
 # A Wayland session whose compositor is gone, with X still there: the game comes up on X.
 if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null; then
+  # The server resets, refusing connections for a moment, whenever its last client leaves:
+  # one connection held for the run keeps that away from the game's start.
+  for _ in $(seq 50); do
+    xprop -root -spy _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 &
+    hold=$!
+    sleep 0.2
+    kill -0 "$hold" 2>/dev/null && break
+  done
   env -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR="$work/runtime" \
     "$bin" >"$work/out" 2>"$work/err" </dev/null &
   pid=$!

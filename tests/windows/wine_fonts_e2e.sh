@@ -8,7 +8,7 @@ set -euo pipefail
 exe=$1 prefix=$2 wine=$3 outdir=$4 face=$6 keep=${7:-}
 IFS=: read -ra folders <<<"$5"
 source "$(dirname "$0")/x_helpers.sh"
-skip_without_display
+skip_without_display xdotool
 for folder in "${folders[@]}"; do
   [ -d "$folder" ] || { echo "skipped: $folder is not installed"; exit 77; }
 done
@@ -43,9 +43,8 @@ $(printf '  <dir>%s</dir>\n' "${folders[@]}")
 CONF
 FONTCONFIG_FILE=$out/fonts.conf start_wine_game "$exe" "$prefix" "$wine" "$out"
 
-xdotool mousemove --window "$game" 150 25 click 1
-wait_for 20 "the About box" has_window '^About ぬべらぽ！$'
-about=$(find_window '^About ぬべらぽ！$')
+click "$game" 150 25 1
+await_window about 20 "the About box" '^About ぬべらぽ！$'
 wait_for 10 "Label1's pink text" shows_colour "$about" 119x24+64+16 FF0080
 shot "$out/about.png" "$about"
 framed "$out/wine-about.png" "$about"
@@ -102,8 +101,7 @@ for r in "${regions[@]}"; do
 done
 
 activate "$about"
-xdotool key Return
+press "$about" Return
 wait_for 20 "the About box to close" no_window '^About '
-activate "$game"
-close_and_expect_clean_exit 20
+close_and_expect_clean_exit 20 "$game"
 echo "PASS"
