@@ -96,12 +96,20 @@ xsend() {
 }
 # hold_display: an X server resets whenever its last client leaves, and refuses connections
 # while it does; one connection held for the whole test keeps that from falling between steps.
+holder_pid=""
+holding() {
+  grep -q holding "$out/hold" 2>/dev/null && return
+  # The holder itself may have come during a reset: start another.
+  if [ -z "$holder_pid" ] || ! kill -0 "$holder_pid" 2>/dev/null; then
+    "$xsend_bin" -w root hold >"$out/hold" 2>&1 &
+    holder_pid=$!
+  fi
+  return 1
+}
 hold_display() {
-  wait_for 10 "the X server on $DISPLAY to accept a connection" xdpyinfo
   build_xsend
-  "$xsend_bin" -w root hold >"$out/hold" 2>&1 &
-  at_exit "kill $!"
-  wait_for 10 "a connection to hold the X server" grep -q holding "$out/hold"
+  at_exit '[ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null'
+  wait_for 10 "a connection to hold the X server on $DISPLAY" holding
 }
 # press ID KEY...: each key pressed and released for real, once the window has the keyboard,
 # and handled by the window before this returns.
