@@ -1,0 +1,42 @@
+// Colours, fonts and the whole-number enlargement of the browser front end.
+#include "Look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace webfront {
+
+std::string CssColor(TColor color) {
+  const TColor c = IsSystemColor(color) ? DefaultSystemColor(color) : color;
+  char css[8];
+  std::snprintf(css, sizeof css, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return css;
+}
+
+std::string CssFontFamilies(const TFont& font) {
+  std::string families = "\"" + font.Name + "\"";
+  // The Windows face under its English name, then the Gothic faces of other desktops.
+  if (font.Name == "ＭＳ Ｐゴシック" || font.Charset == "SHIFTJIS_CHARSET")
+    families += ", \"MS PGothic\", \"IPAPGothic\", \"Noto Sans CJK JP\", \"Hiragino Kaku Gothic ProN\", "
+                "\"Yu Gothic\", \"Meiryo\", \"Droid Sans Fallback\"";
+  return families + ", sans-serif";
+}
+
+int FontPixels(const TFont& font) {
+  // Negative heights are character heights in pixels; positive ones include the leading.
+  const int pixels = font.Height < 0 ? -font.Height : font.Height;
+  return pixels > 0 ? pixels : 12;
+}
+
+int DevicePixelsPerPixel(double avail_width, double avail_height, double device_pixel_ratio, int width,
+                         int height) {
+  if (width <= 0 || height <= 0 || !(device_pixel_ratio > 0)) return 1;
+  // A little slack, so rounding in the layout never pushes a fitting size over the edge.
+  const double across = std::floor((avail_width * device_pixel_ratio + 0.01) / width);
+  const double down = std::floor((avail_height * device_pixel_ratio + 0.01) / height);
+  const double k = std::min(across, down);
+  return k >= 1 ? static_cast<int>(std::min(k, 64.0)) : 1;
+}
+
+}  // namespace webfront

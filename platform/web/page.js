@@ -1,0 +1,328 @@
+// The page around the game: loading the program, its windows and controls, keys, mouse, touch, scaling.
+'use strict';
+
+(function() {
+  var windows = {};   // id -> {root, caption, client, frame, context, image, main, width, height}
+  var controls = {};  // id -> element
+  var mainWindow = null;
+  var modalWindow = null;
+  var stopped = false;
+  var firstFrame = true;
+
+  function $(id) { return document.getElementById(id); }
+
+  function showMessage(text) {
+    var box = $('message');
+    if (!box) return;
+    box.textContent = text;
+    box.hidden = false;
+  }
+
+  // Something the player must be told: the program could not load, or stopped.
+  function fatal(text) {
+    stopped = true;
+    var loading = $('loading');
+    if (loading) loading.hidden = true;
+    showMessage(text);
+  }
+
+  function pictureCanvas(imageData, className) {
+    var canvas = document.createElement('canvas');
+    canvas.className = className;
+    canvas.width = imageData.width;
+    canvas.height = imageData.height;
+    canvas.getContext('2d').putImageData(imageData, 0, 0);
+    return canvas;
+  }
+
+  function shiftBits(event) {
+    // In TShiftFlag order: shift, alt, ctrl, then the left, right and middle buttons held.
+    var bits = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+    var buttons = event.buttons || 0;
+    if (buttons & 1) bits |= 8;
+    if (buttons & 2) bits |= 16;
+    if (buttons & 4) bits |= 32;
+    return bits;
+  }
+
+  function createWindow(id, options) {
+    var root = document.createElement('section');
+    root.className = 'window' + (options.main ? ' main' : ' dialog');
+    root.dataset.window = String(id);
+    root.hidden = true;
+
+    var bar = document.createElement('header');
+    bar.className = 'titlebar';
+    if (options.icon) bar.appendChild(pictureCanvas(options.icon, 'icon'));
+    var caption = document.createElement('span');
+    caption.className = 'caption';
+    caption.textContent = options.caption;
+    bar.appendChild(caption);
+    if (options.closeButton) {
+      var close = document.createElement('button');
+      close.className = 'close';
+      close.type = 'button';
+      close.tabIndex = -1;
+      close.setAttribute('aria-label', '閉じる');
+      close.textContent = '×';
+      close.addEventListener('click', function() { Module._nb_close(id); });
+      bar.appendChild(close);
+    }
+    root.appendChild(bar);
+
+    var client = document.createElement('div');
+    client.className = 'client';
+    client.style.width = options.width + 'px';
+    client.style.height = options.height + 'px';
+    client.style.background = options.background;
+    var frame = document.createElement('canvas');
+    frame.className = 'frame';
+    frame.width = options.width;
+    frame.height = options.height;
+    client.appendChild(frame);
+    root.appendChild(client);
+
+    var w = {root: root, caption: caption, client: client, frame: frame, context: frame.getContext('2d'),
+             image: null, main: options.main, width: options.width, height: options.height};
+    windows[id] = w;
+
+    if (options.main) {
+      mainWindow = w;
+      root.setAttribute('aria-label', options.caption);
+      document.title = options.caption;
+      // Any button pressed on the frame goes to the game; the press that focuses the page counts too.
+      frame.addEventListener('mousedown', function(event) {
+        event.preventDefault();
+        focusGame();
+        var r = frame.getBoundingClientRect();
+        var x = Math.floor((event.clientX - r.left) * w.width / r.width);
+        var y = Math.floor((event.clientY - r.top) * w.height / r.height);
+        Module._nb_mouse_down(id, event.button, shiftBits(event), x, y);
+      });
+      frame.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      $('desktop').appendChild(root);
+      layout();
+    } else {
+      root.setAttribute('role', 'dialog');
+      root.setAttribute('aria-modal', 'true');
+      root.setAttribute('aria-label', options.caption);
+      // Presses inside the box keep the focus on its button, as a desktop dialog does.
+      root.addEventListener('mousedown', function(event) {
+        if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+      });
+      $('modal-layer').appendChild(root);
+    }
+  }
+
+  function destroyWindow(id) {
+    var w = windows[id];
+    if (!w) return;
+    w.root.remove();
+    delete windows[id];
+  }
+
+  function setCaption(id, text) {
+    var w = windows[id];
+    if (!w) return;
+    w.caption.textContent = text;
+    w.root.setAttribute('aria-label', text);
+    if (w.main) document.title = text;
+  }
+
+  function present(id, buffer, pointer, left, top, width, height) {
+    var w = windows[id];
+    if (!w) return;
+    // A view of the program's memory, made again only when the memory has grown.
+    if (!w.image || w.image.data.buffer !== buffer || w.imagePointer !== pointer) {
+      w.image = new ImageData(new Uint8ClampedArray(buffer, pointer, w.width * w.height * 4), w.width, w.height);
+      w.imagePointer = pointer;
+    }
+    w.context.putImageData(w.image, 0, 0, left, top, width, height);
+    if (w.main && firstFrame) {
+      firstFrame = false;
+      var loading = $('loading');
+      if (loading) loading.hidden = true;
+      window.nuberapoFirstFrame = performance.now();
+      requestAnimationFrame(function() { window.nuberapoFirstFramePainted = performance.now(); });
+    }
+  }
+
+  function setVisible(id, visible) {
+    var w = windows[id];
+    if (!w) return;
+    w.root.hidden = !visible;
+    if (w.main) {
+      if (visible) focusGame();
+      return;
+    }
+    var layer = $('modal-layer');
+    if (visible) {
+      modalWindow = w;
+      layer.hidden = false;
+      layoutDialog(w);
+      var button = w.root.querySelector('button.default');
+      if (button) button.focus();
+    } else if (modalWindow === w) {
+      modalWindow = null;
+      layer.hidden = true;
+      focusGame();
+    }
+  }
+
+  function createControl(windowId, id, c) {
+    var w = windows[windowId];
+    if (!w) return;
+    var element;
+    if (c.kind === 'button') {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.textContent = c.caption;
+      if (c.isDefault) element.classList.add('default');
+      element.addEventListener('click', function() { Module._nb_button_click(id); });
+    } else if (c.kind === 'image') {
+      element = c.picture ? pictureCanvas(c.picture, '') : document.createElement('div');
+    } else {
+      element = document.createElement('div');
+      element.textContent = c.caption;
+    }
+    element.classList.add('control', c.kind);
+    var s = element.style;
+    s.left = c.left + 'px';
+    s.top = c.top + 'px';
+    // A label grows to its text, so a wider fallback font never cuts it off.
+    s[c.kind === 'label' ? 'minWidth' : 'width'] = c.width + 'px';
+    s.height = c.height + 'px';
+    s.fontFamily = c.fontFamilies;
+    s.fontSize = c.fontPixels + 'px';
+    s.color = c.color;
+    element.hidden = !c.visible;
+    controls[id] = element;
+    w.client.appendChild(element);
+  }
+
+  function destroyControl(id) {
+    if (controls[id]) controls[id].remove();
+    delete controls[id];
+  }
+
+  function ended() {
+    stopped = true;
+    showMessage('ゲームは終了しました。ページを再読み込みすると、また遊べます。');
+  }
+
+  function focusGame() {
+    var desktop = $('desktop');
+    if (desktop && document.activeElement !== desktop) desktop.focus({preventScroll: true});
+  }
+
+  // Whole device pixels per game pixel: square, crisp blocks at any zoom and device pixel ratio.
+  function layout() {
+    if (!mainWindow || !Module._nb_scale) return;
+    var ratio = window.devicePixelRatio || 1;
+    var touch = $('touch');
+    var spare = 24 + mainWindow.root.querySelector('.titlebar').offsetHeight + (touch.hidden ? 0 : touch.offsetHeight + 16);
+    var k = Module._nb_scale(window.innerWidth - 24, window.innerHeight - spare, ratio, mainWindow.width,
+                             mainWindow.height);
+    mainWindow.scale = k;
+    mainWindow.frame.style.width = (mainWindow.width * k / ratio) + 'px';
+    mainWindow.frame.style.height = (mainWindow.height * k / ratio) + 'px';
+    mainWindow.client.style.width = mainWindow.frame.style.width;
+    mainWindow.client.style.height = mainWindow.frame.style.height;
+    document.documentElement.style.setProperty('--scale', String(k));
+    if (modalWindow) layoutDialog(modalWindow);
+  }
+
+  // The box is laid out in its own pixels, enlarged by a whole number that keeps it on the screen.
+  function layoutDialog(w) {
+    var k = mainWindow && mainWindow.scale ? mainWindow.scale / (window.devicePixelRatio || 1) : 1;
+    var zoom = Math.max(1, Math.min(Math.floor(k / 2), Math.floor((window.innerWidth - 16) / (w.width + 8))));
+    w.root.style.zoom = String(zoom);
+  }
+
+  // Keys that would scroll the page, move the focus or press a focused button are the game's.
+  var pageKeys = {8: 1, 9: 1, 13: 1, 32: 1, 33: 1, 34: 1, 35: 1, 36: 1, 37: 1, 38: 1, 39: 1, 40: 1};
+
+  function keyDown(event) {
+    if (stopped || !Module._nb_key_down || event.isComposing) return;
+    var code = event.keyCode || event.which || 0;
+    var onButton = modalWindow && event.target instanceof HTMLButtonElement && modalWindow.root.contains(event.target);
+    // Space on the focused button presses it the way the browser does, on release.
+    if (!(onButton && code === 32) && (pageKeys[code] || modalWindow)) event.preventDefault();
+    Module._nb_key_down(code, shiftBits(event));
+  }
+
+  function setUpTouch() {
+    var touch = $('touch');
+    var hasTouch = ('ontouchstart' in window) || navigator.maxTouchPoints > 0;
+    touch.hidden = !hasTouch;
+    if (!hasTouch) return;
+    touch.querySelectorAll('button[data-key]').forEach(function(button) {
+      var key = Number(button.dataset.key);
+      var repeat = null;
+      function stop() {
+        clearTimeout(repeat);
+        clearInterval(repeat);
+        repeat = null;
+      }
+      button.addEventListener('pointerdown', function(event) {
+        event.preventDefault();
+        if (stopped || modalWindow || !Module._nb_key_down) return;
+        stop();
+        Module._nb_key_down(key, 0);
+        // Held down, it repeats like a held key.
+        repeat = setTimeout(function() {
+          repeat = setInterval(function() { if (!modalWindow) Module._nb_key_down(key, 0); }, 50);
+        }, 400);
+      });
+      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(name) { button.addEventListener(name, stop); });
+      button.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    });
+  }
+
+  // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
+  function instantiateWasm(imports, done) {
+    var url = 'nuberapo.wasm';
+    fetch(url, {credentials: 'same-origin'}).then(function(response) {
+      if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
+      var type = response.headers.get('Content-Type') || '';
+      if (WebAssembly.instantiateStreaming && type.indexOf('application/wasm') === 0)
+        return WebAssembly.instantiateStreaming(response, imports);
+      return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function(result) {
+      done(result.instance, result.module);
+    }, function(error) {
+      var text = String(error && error.message || error);
+      if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError)
+        text = url + ' is damaged or incomplete and cannot be started (' + text + ').';
+      else if (error instanceof TypeError)
+        text = url + ' could not be loaded (' + text + ').';
+      fatal('ゲームを読み込めませんでした。' + text);
+    });
+    return {};
+  }
+
+  window.Module = {
+    page: {createWindow: createWindow, destroyWindow: destroyWindow, setCaption: setCaption, present: present,
+           setVisible: setVisible, createControl: createControl, destroyControl: destroyControl,
+           fatal: fatal, ended: ended},
+    instantiateWasm: instantiateWasm,
+    onAbort: function(what) {
+      if (!stopped) fatal('ゲームが止まりました。' + (what ? String(what) : ''));
+    },
+    printErr: function(text) { console.warn(text); }
+  };
+
+  function start() {
+    setUpTouch();
+    layout();
+    focusGame();
+  }
+
+  window.addEventListener('keydown', keyDown, true);
+  window.addEventListener('resize', layout);
+  window.nuberapoScriptMissing = function() {
+    fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
+  };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();
