@@ -9,14 +9,11 @@ namespace webfront {
 namespace {
 
 // Firefox gives a few keys codes of its own; every other code already is the virtual-key code.
-constexpr std::array<std::pair<int, Word>, 7> kBrowserOnlyCodes{{
-    {59, 0xBA},   // ; and :      -> VK_OEM_1
-    {61, 0xBB},   // = and +      -> VK_OEM_PLUS
-    {173, 0xBD},  // - and _      -> VK_OEM_MINUS
-    {224, 0x5B},  // Meta         -> VK_LWIN
-    {181, 0xAD},  // volume mute  -> VK_VOLUME_MUTE
-    {182, 0xAE},  // volume down  -> VK_VOLUME_DOWN
-    {183, 0xAF},  // volume up    -> VK_VOLUME_UP
+constexpr std::array<std::pair<int, Word>, 4> kBrowserOnlyCodes{{
+    {59, VK_OEM_1},       // ; and :
+    {61, VK_OEM_PLUS},    // = and +
+    {173, VK_OEM_MINUS},  // - and _
+    {224, VK_LWIN},       // Meta (Command on a Mac)
 }};
 
 }  // namespace

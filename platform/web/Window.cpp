@@ -127,7 +127,7 @@ EMSCRIPTEN_KEEPALIVE void nb_key_down(int keyCode, int shiftBits) {
   if (form == nullptr) return;
   const Word key = webfront::ToVirtualKey(keyCode);
   // Return presses the default button wherever the focus is, as on the desktop.
-  if (key == 0x0D && webfront::PressDefaultButton(*form)) return;
+  if (key == VK_RETURN && webfront::PressDefaultButton(*form)) return;
   form->DoKeyDown(key, webfront::ToShiftState(shiftBits));
 }
 
