@@ -13,7 +13,8 @@ std::string CssColor(TColor color);
 std::string CssFontFamilies(const TFont& font);
 int FontPixels(const TFont& font);
 // The largest whole number of device pixels per game pixel that lets a width x height client
-// fit in avail_width x avail_height CSS pixels at `device_pixel_ratio`; at least 1.
+// fit in avail_width x avail_height CSS pixels at `device_pixel_ratio`, preferring one that makes
+// the client a whole number of CSS pixels; at least 1.
 int DevicePixelsPerPixel(double avail_width, double avail_height, double device_pixel_ratio, int width,
                          int height);
 

@@ -100,16 +100,12 @@
         Module._nb_mouse_down(id, event.button, shiftBits(event), x, y);
       });
       frame.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-      $('desktop').appendChild(root);
+      $('desktop').insertBefore(root, $('touch'));
       layout();
     } else {
       root.setAttribute('role', 'dialog');
       root.setAttribute('aria-modal', 'true');
       root.setAttribute('aria-label', options.caption);
-      // Presses inside the box keep the focus on its button, as a desktop dialog does.
-      root.addEventListener('mousedown', function(event) {
-        if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
-      });
       $('modal-layer').appendChild(root);
     }
   }
@@ -152,11 +148,18 @@
     if (!w) return;
     w.root.hidden = !visible;
     if (w.main) {
-      if (visible) focusGame();
+      if (visible) {
+        layout();
+        focusGame();
+      }
       return;
     }
     var layer = $('modal-layer');
     if (visible) {
+      // Presses beside the box change nothing, not even the focus.
+      if (!layer.onmousedown) layer.onmousedown = function(event) {
+        if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+      };
       modalWindow = w;
       layer.hidden = false;
       layoutDialog(w);
@@ -220,7 +223,7 @@
     if (!mainWindow || !Module._nb_scale) return;
     var ratio = window.devicePixelRatio || 1;
     var touch = $('touch');
-    var spare = 24 + mainWindow.root.querySelector('.titlebar').offsetHeight + (touch.hidden ? 0 : touch.offsetHeight + 16);
+    var spare = 26 + mainWindow.root.querySelector('.titlebar').offsetHeight + (touch.hidden ? 0 : touch.offsetHeight + 16);
     var k = Module._nb_scale(window.innerWidth - 24, window.innerHeight - spare, ratio, mainWindow.width,
                              mainWindow.height);
     mainWindow.scale = k;
@@ -228,7 +231,10 @@
     mainWindow.frame.style.height = (mainWindow.height * k / ratio) + 'px';
     mainWindow.client.style.width = mainWindow.frame.style.width;
     mainWindow.client.style.height = mainWindow.frame.style.height;
-    document.documentElement.style.setProperty('--scale', String(k));
+    // Whole CSS pixels from the viewport's corner, so the frame starts on a device pixel.
+    var desktop = $('desktop');
+    desktop.style.left = Math.max(0, Math.floor((window.innerWidth - desktop.offsetWidth) / 2)) + 'px';
+    desktop.style.top = Math.max(0, Math.floor((window.innerHeight - desktop.offsetHeight) / 2)) + 'px';
     if (modalWindow) layoutDialog(modalWindow);
   }
 
