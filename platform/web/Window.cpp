@@ -77,10 +77,15 @@ void Window::Present(const TBitmap& bitmap, int x, int y) {
   const int top = std::max(0, y);
   const int bottom = std::min(form_.ClientHeight, y + bitmap.Height());
   if (left >= right || top >= bottom) return;
+  const int n = right - left;
   for (int row = top; row < bottom; ++row) {
     const Pixel* from = bitmap.ScanLine(row - y) + (left - x);
     std::uint32_t* to = frame_.data() + static_cast<std::size_t>(row) * width + left;
-    for (int i = 0; i < right - left; ++i) to[i] = ToRgbaWord(from[i]) | 0xFF000000u;
+    // The hot loop of every key: written out, so that nothing but shifts and masks is left in it.
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t p = from[i];
+      to[i] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
   }
   // A canvas shows what is put on it at once, with no paint event to wait for.
   nb_window_present(id_, frame_.data(), left, top, right - left, bottom - top);

@@ -57,6 +57,8 @@
     var caption = document.createElement('span');
     caption.className = 'caption';
     caption.textContent = options.caption;
+    caption.id = 'caption-' + id;
+    root.setAttribute('aria-labelledby', caption.id);
     bar.appendChild(caption);
     if (options.closeButton) {
       var close = document.createElement('button');
@@ -88,7 +90,6 @@
 
     if (options.main) {
       mainWindow = w;
-      root.setAttribute('aria-label', options.caption);
       document.title = options.caption;
       // Any button pressed on the frame goes to the game; the press that focuses the page counts too.
       frame.addEventListener('mousedown', function(event) {
@@ -105,7 +106,6 @@
     } else {
       root.setAttribute('role', 'dialog');
       root.setAttribute('aria-modal', 'true');
-      root.setAttribute('aria-label', options.caption);
       $('modal-layer').appendChild(root);
     }
   }
@@ -119,9 +119,10 @@
 
   function setCaption(id, text) {
     var w = windows[id];
-    if (!w) return;
+    // Every key sets the caption, mostly to what it was: the title bar and the tab need not hear of it.
+    if (!w || w.captionText === text) return;
+    w.captionText = text;
     w.caption.textContent = text;
-    w.root.setAttribute('aria-label', text);
     if (w.main) document.title = text;
   }
 
@@ -139,7 +140,10 @@
       var loading = $('loading');
       if (loading) loading.hidden = true;
       window.nuberapoFirstFrame = performance.now();
-      requestAnimationFrame(function() { window.nuberapoFirstFramePainted = performance.now(); });
+      // The callback after next runs once the frame holding the picture has been rendered.
+      requestAnimationFrame(function() {
+        requestAnimationFrame(function() { window.nuberapoFirstFramePainted = performance.now(); });
+      });
     }
   }
 
@@ -218,23 +222,29 @@
     if (desktop && document.activeElement !== desktop) desktop.focus({preventScroll: true});
   }
 
+  // Sizes page.css gives the frame's surroundings, so the layout needs no measuring (which would make the
+  // browser lay out and match fonts before the first frame).
+  var TITLE_BAR = 22, BORDER = 1, TOUCH_HEIGHT = 16 + 72, TOUCH_WIDTH = 2 * 96 + 24, MARGIN = 12;
+
   // Whole device pixels per game pixel: square, crisp blocks at any zoom and device pixel ratio.
   function layout() {
     if (!mainWindow || !Module._nb_scale) return;
     var ratio = window.devicePixelRatio || 1;
-    var touch = $('touch');
-    var spare = 26 + mainWindow.root.querySelector('.titlebar').offsetHeight + (touch.hidden ? 0 : touch.offsetHeight + 16);
-    var k = Module._nb_scale(window.innerWidth - 24, window.innerHeight - spare, ratio, mainWindow.width,
-                             mainWindow.height);
+    var touch = !$('touch').hidden;
+    var spare = 2 * MARGIN + TITLE_BAR + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
+    var k = Module._nb_scale(window.innerWidth - 2 * MARGIN - 2 * BORDER, window.innerHeight - spare, ratio,
+                             mainWindow.width, mainWindow.height);
+    var width = mainWindow.width * k / ratio;
+    var height = mainWindow.height * k / ratio;
     mainWindow.scale = k;
-    mainWindow.frame.style.width = (mainWindow.width * k / ratio) + 'px';
-    mainWindow.frame.style.height = (mainWindow.height * k / ratio) + 'px';
-    mainWindow.client.style.width = mainWindow.frame.style.width;
-    mainWindow.client.style.height = mainWindow.frame.style.height;
+    mainWindow.frame.style.width = mainWindow.client.style.width = width + 'px';
+    mainWindow.frame.style.height = mainWindow.client.style.height = height + 'px';
     // Whole CSS pixels from the viewport's corner, so the frame starts on a device pixel.
+    var outerWidth = Math.max(width + 2 * BORDER, touch ? TOUCH_WIDTH : 0);
+    var outerHeight = TITLE_BAR + height + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
     var desktop = $('desktop');
-    desktop.style.left = Math.max(0, Math.floor((window.innerWidth - desktop.offsetWidth) / 2)) + 'px';
-    desktop.style.top = Math.max(0, Math.floor((window.innerHeight - desktop.offsetHeight) / 2)) + 'px';
+    desktop.style.left = Math.max(0, Math.floor((window.innerWidth - outerWidth) / 2)) + 'px';
+    desktop.style.top = Math.max(0, Math.floor((window.innerHeight - outerHeight) / 2)) + 'px';
     if (modalWindow) layoutDialog(modalWindow);
   }
 
@@ -286,16 +296,21 @@
   }
 
   // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
+  // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
+  var url = 'nuberapo.wasm';
+  var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
+    if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
+    var type = response.headers.get('Content-Type') || '';
+    if (WebAssembly.compileStreaming && type.indexOf('application/wasm') === 0) return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
+  });
+  compiled.catch(function() {});  // reported once nuberapo.js asks for it
+
   function instantiateWasm(imports, done) {
-    var url = 'nuberapo.wasm';
-    fetch(url, {credentials: 'same-origin'}).then(function(response) {
-      if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
-      var type = response.headers.get('Content-Type') || '';
-      if (WebAssembly.instantiateStreaming && type.indexOf('application/wasm') === 0)
-        return WebAssembly.instantiateStreaming(response, imports);
-      return response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+    compiled.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) { return [instance, module]; });
     }).then(function(result) {
-      done(result.instance, result.module);
+      done(result[0], result[1]);
     }, function(error) {
       var text = String(error && error.message || error);
       if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError)
