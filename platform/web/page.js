@@ -255,15 +255,16 @@
     w.root.style.zoom = String(zoom);
   }
 
-  // Keys that would scroll the page, move the focus or press a focused button are the game's.
-  var pageKeys = {8: 1, 9: 1, 13: 1, 32: 1, 33: 1, 34: 1, 35: 1, 36: 1, 37: 1, 38: 1, 39: 1, 40: 1};
+  // Keys that would scroll the page or press a focused button are the game's; Tab too while the box
+  // is up, so the focus stays in it. Everything else (reload, zoom, ...) stays the browser's.
+  var pageKeys = {13: 1, 32: 1, 33: 1, 34: 1, 35: 1, 36: 1, 37: 1, 38: 1, 39: 1, 40: 1};
 
   function keyDown(event) {
     if (stopped || !Module._nb_key_down || event.isComposing) return;
     var code = event.keyCode || event.which || 0;
     var onButton = modalWindow && event.target instanceof HTMLButtonElement && modalWindow.root.contains(event.target);
     // Space on the focused button presses it the way the browser does, on release.
-    if (!(onButton && code === 32) && (pageKeys[code] || modalWindow)) event.preventDefault();
+    if (!(onButton && code === 32) && (pageKeys[code] || (modalWindow && code === 9))) event.preventDefault();
     Module._nb_key_down(code, shiftBits(event));
   }
 

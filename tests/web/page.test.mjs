@@ -124,6 +124,9 @@ describe('the game page', { skip: notReady || false }, () => {
     assert.deepEqual(await page.evaluate(() => window.unprevented), []);
     assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, document.scrollingElement.scrollTop]),
                      [0, 0, 0]);
+    // The browser's own keys stay the browser's.
+    for (const key of ['F1', 'Control+Equal', 'Tab']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => window.unprevented), ['F1', 'Control', '=', 'Tab']);
     assert.deepEqual(problems, []);
     await context.close();
   });
