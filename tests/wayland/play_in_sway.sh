@@ -31,16 +31,21 @@ wait_for 15 "three steps more and one back" view_title_matches "$win" '^[0-9]+ \
 before=$(view_title "$win")
 echo "after the keys: $before"
 
-press_in "$win" 150 20 button1
-wait_for 15 "the About box" has_view '^About ぬべらぽ！$' "$game_pid"
-about=$(find_view '^About ぬべらぽ！$' "$game_pid")
-wait_for 15 "the About box's pink title text" view_shows_colour "$about" 119x24+64+16 FF0080
-wait_for 15 "the About box to have the keyboard" view_focused "$about"
-keys Right
-keys Return
-wait_for 15 "Return to close the About box" no_view '^About' "$game_pid"
-[ "$(view_title "$win")" = "$before" ] || fail "the game moved while the About box was up: $(view_title "$win")"
-echo "About box: opened by a press, closed by Return"
+# Any button opens the box: left, right, the back side button; ＯＫ has the keyboard, so Return
+# and Space press it, and Escape closes the box as in any dialog.
+for case in "button3 space" "button1 Return" "button8 Escape"; do
+  read -r button key <<<"$case"
+  press_in "$win" 150 20 "$button"
+  wait_for 15 "the About box after $button" has_view '^About ぬべらぽ！$' "$game_pid"
+  about=$(find_view '^About ぬべらぽ！$' "$game_pid")
+  wait_for 15 "the About box's pink title text" view_shows_colour "$about" 119x24+64+16 FF0080
+  wait_for 15 "the About box to have the keyboard" view_focused "$about"
+  keys Right  # the blocked game must not move
+  keys "$key"
+  wait_for 15 "$key to close the About box" no_view '^About' "$game_pid"
+  [ "$(view_title "$win")" = "$before" ] || fail "the game moved while the About box was up: $(view_title "$win")"
+  echo "About box: opened by $button, closed by $key"
+done
 
 wait_for 15 "the main window to have the keyboard again" view_focused "$win"
 close_view "$win"
