@@ -130,8 +130,10 @@ void FormWindow::CentreFrameOnceKnown() {
 }
 
 bool FormWindow::event(QEvent* event) {
-  if (centreFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-                       event->type() == QEvent::Show))
+  // The frame is known by the first paint after the window manager maps the window, or at the
+  // latest when it activates it.
+  if (centreFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint ||
+                       event->type() == QEvent::WindowActivate))
     CentreFrameOnceKnown();
   if (event->type() == QEvent::Hide) centreFrame_ = false;
   return QWidget::event(event);
