@@ -139,6 +139,15 @@ bool FormWindow::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+// A fixed-size window is never maximised or full-screen, even where the title bar offers it anyway
+// (Qt's own title bar on Wayland always draws a maximise button).
+void FormWindow::changeEvent(QEvent* event) {
+  constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event->type() == QEvent::WindowStateChange && form_.BorderStyle != bsSizeable && (windowState() & grown))
+    setWindowState(windowState() & ~grown);
+  QWidget::changeEvent(event);
+}
+
 // The visible control first in tab order gets the keyboard, as in a dialog: Space and Return
 // press a button that has it, and the style draws its focus frame. A form without one (the
 // main window) keeps the keys itself.

@@ -29,6 +29,7 @@ class FormWindow : public QWidget, public NativeWindow {
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CentreOnScreen();

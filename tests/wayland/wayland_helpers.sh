@@ -85,9 +85,10 @@ view_shot() {
 view_shows() { view_shot "$out/frame.png" "$1" && [ "$(pixel "$out/frame.png" "$2" "$3")" = "$4" ]; }
 view_shows_colour() { view_shot "$out/frame.png" "$1" && [ "$(count_colour "$out/frame.png" "$2" "$3")" -gt 0 ]; }
 
-# keys KEY...: wtype loses the first key of each call, so each call leads with a modifier nobody reads.
+# keys KEY...: wtype loses the first key of each call, so each call leads with a modifier nobody
+# reads, and gives the program a moment to take in wtype's new keymap before the keys that count.
 keys() {
-  local args=(-k Shift_L) k
+  local args=(-k Shift_L -s 50) k
   for k in "$@"; do args+=(-k "$k"); done
   wtype "${args[@]}"
 }

@@ -12,6 +12,12 @@ TEST_F(QtGameTest, ShowsTheStatusInAFixedCentredWindowWithoutMaximise) {
   EXPECT_EQ(main->maximumSize(), QSize(300, 55));
   main->resize(400, 100);
   EXPECT_EQ(main->size(), QSize(300, 55));
+  for (Qt::WindowState grown : {Qt::WindowMaximized, Qt::WindowFullScreen}) {  // a title bar's buttons
+    main->setWindowState(grown);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main->windowState() & grown) << grown;
+    EXPECT_EQ(main->size(), QSize(300, 55));
+  }
 
   const Qt::WindowFlags flags = main->windowFlags();
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
