@@ -98,7 +98,7 @@ void ReportFatalError(const std::string& message) {
 void Shutdown() {
   // Qt 6.4's Wayland client can hang tearing down its event threads (one thread's prepared read
   // is never finished); the compositor frees everything of ours when the connection closes.
-  if (app && QGuiApplication::platformName() == QLatin1String("wayland")) return;
+  if (app && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
   delete app;
   app = nullptr;
 }

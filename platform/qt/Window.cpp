@@ -97,7 +97,7 @@ void FormWindow::SetVisible(bool visible) {
     return;
   }
   // On Wayland the compositor places windows; a program cannot.
-  if (!isVisible() && form_.Position == poScreenCenter && QGuiApplication::platformName() != "wayland")
+  if (!isVisible() && form_.Position == poScreenCenter && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
     CentreOnScreen();
   show();
   raise();
