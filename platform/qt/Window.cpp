@@ -97,8 +97,8 @@ void FormWindow::SetVisible(bool visible) {
     return;
   }
   // On Wayland the compositor places windows; a program cannot.
-  if (!isVisible() && form_.Position == poScreenCenter && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-    CentreOnScreen();
+  const bool placedByCompositor = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (!isVisible() && form_.Position == poScreenCenter && !placedByCompositor) CentreOnScreen();
   show();
   raise();
   activateWindow();
