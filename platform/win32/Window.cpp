@@ -268,6 +268,10 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (hwnd_ != mainWindow || !form_.Visible()) return TRUE;
       form_.Close();
       return form_.Visible() ? FALSE : TRUE;
+    case WM_ENDSESSION:
+      // The session ends even without asking first (a forced log-off): close as asked.
+      if (wParam && hwnd_ == mainWindow && form_.Visible()) form_.Close();
+      return 0;
     case WM_CLOSE:
       form_.Close();
       return 0;

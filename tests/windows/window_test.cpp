@@ -158,7 +158,18 @@ TEST_F(Win32GameTest, TheSessionEndingRunsTheMainWindowsClosePath) {
   EXPECT_FALSE(IsWindowVisible(main));
   // The About box answers for itself only: yes, and the game is not asked again.
   EXPECT_TRUE(SendMessageW(HandleOf(*Form2), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+  SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   EXPECT_EQ(asked, 2);
+}
+
+// A forced log-off ends the session without asking first: the close handler still runs.
+TEST_F(Win32GameTest, AnEndingSessionThatDidNotAskStillClosesTheMainWindow) {
+  SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);  // called off: nothing happens
+  EXPECT_TRUE(IsWindowVisible(main));
+  ASSERT_NE(Strip, nullptr);
+  SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(Strip, nullptr);
+  EXPECT_FALSE(IsWindowVisible(main));
 }
 
 int main(int argc, char** argv) {
