@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file unzip libx11-dev
   qt6-wayland sway wtype grim weston jq
+  fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core locales
 )
 
 missing=()
