@@ -133,14 +133,18 @@ EMSCRIPTEN_KEEPALIVE void nb_key_down(int keyCode, int shiftBits) {
   const Word key = webfront::ToVirtualKey(keyCode);
   // Return presses the default button wherever the focus is, as on the desktop.
   if (key == VK_RETURN && webfront::PressDefaultButton(*form)) return;
+  if (key == VK_ESCAPE && form->Modal()) {  // as in any dialog
+    form->Close();
+    return;
+  }
   form->DoKeyDown(key, webfront::ToShiftState(shiftBits));
 }
 
-// `button` is MouseEvent.button: 0 left, 1 middle, 2 right; x and y are client pixels.
+// `button` is MouseEvent.button: 0 left, 1 middle, 2 right, 3 back, 4 forward; x and y are client pixels.
 EMSCRIPTEN_KEEPALIVE void nb_mouse_down(int windowId, int button, int shiftBits, int x, int y) {
   webfront::Window* window = webfront::Window::Find(windowId);
-  if (window == nullptr || button < 0 || button > 2) return;  // the game knows only three buttons
-  const TMouseButton buttons[] = {mbLeft, mbMiddle, mbRight};
+  if (window == nullptr || button < 0 || button > 4) return;
+  const TMouseButton buttons[] = {mbLeft, mbMiddle, mbRight, mbExtra1, mbExtra2};
   window->Form().DoMouseDown(buttons[button], webfront::ToShiftState(shiftBits), x, y);
 }
 

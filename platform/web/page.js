@@ -101,6 +101,8 @@
         Module._nb_mouse_down(id, event.button, shiftBits(event), x, y);
       });
       frame.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      // The side buttons open the box too; they must not also take the page back or forward.
+      frame.addEventListener('mouseup', function(event) { if (event.button > 2) event.preventDefault(); });
       $('desktop').insertBefore(root, $('touch'));
       layout();
     } else {
@@ -250,9 +252,25 @@
 
   // The box is laid out in its own pixels, enlarged by a whole number that keeps it on the screen.
   function layoutDialog(w) {
+    fitLabels(w);
     var k = mainWindow && mainWindow.scale ? mainWindow.scale / (window.devicePixelRatio || 1) : 1;
     var zoom = Math.max(1, Math.min(Math.floor(k / 2), Math.floor((window.innerWidth - 16) / (w.width + 8))));
     w.root.style.zoom = String(zoom);
+  }
+
+  // A label whose text passes the box's edge pushes the edge out, keeping the margin the form gave
+  // it; the form's size stays whenever the text fits. Measured only when the box is shown.
+  function fitLabels(w) {
+    var width = w.width, height = w.height;
+    w.client.querySelectorAll('.control.label').forEach(function(label) {
+      if (label.hidden) return;
+      var given = parseFloat(label.style.minWidth) || 0, givenHeight = parseFloat(label.style.height) || 0;
+      var right = label.offsetLeft + label.scrollWidth, bottom = label.offsetTop + label.scrollHeight;
+      if (right > w.width) width = Math.max(width, right + Math.max(0, w.width - label.offsetLeft - given));
+      if (bottom > w.height) height = Math.max(height, bottom + Math.max(0, w.height - label.offsetTop - givenHeight));
+    });
+    w.client.style.width = width + 'px';
+    w.client.style.height = height + 'px';
   }
 
   // Keys that would scroll the page or press a focused button are the game's; Tab too while the box

@@ -183,6 +183,7 @@ describe('the game page', { skip: notReady || false }, () => {
     'Return': page => page.keyboard.press('Enter'),
     'Space on the button': page => page.keyboard.press('Space'),
     'its close button': page => dialog(page).locator('.titlebar .close').click(),
+    'Escape': page => page.keyboard.press('Escape'),
   };
   for (const [name, close] of Object.entries(closers)) {
     test(`the About box blocks the game and closes by ${name}`, async () => {
@@ -206,6 +207,43 @@ describe('the game page', { skip: notReady || false }, () => {
       await context.close();
     });
   }
+
+  test('the side buttons (back, forward) open the About box too, and the page stays where it is', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    const url = page.url();
+    for (const [button, name] of [[3, 'back'], [4, 'forward']]) {
+      const box = await frameBox(page);
+      await page.locator('.window.main canvas.frame').evaluate((frame, { button, x, y }) => {
+        for (const type of ['mousedown', 'mouseup'])
+          frame.dispatchEvent(new MouseEvent(type, { button, clientX: x, clientY: y, bubbles: true, cancelable: true }));
+      }, { button, x: box.x + 30, y: box.y + 30 });
+      await waitForDialog(page, true, `a press of the ${name} button`);
+      await page.keyboard.press('Escape');
+      await waitForDialog(page, false, `Escape after the ${name} button`);
+    }
+    assert.equal(page.url(), url);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a label wider than the About box pushes its edge out, keeping the margin the form gave it', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    // A wider face, as a fallback font can be.
+    await page.addStyleTag({ content: '.control.label { letter-spacing: 4px; }' });
+    const box = await frameBox(page);
+    await page.mouse.click(box.x + 10, box.y + 10);
+    await waitForDialog(page, true, 'a press on the frame');
+    const fit = await dialog(page).evaluate(root => {
+      const client = root.querySelector('.client');
+      const label = [...client.querySelectorAll('.control.label')].find(e => e.textContent === 'Version 0.01');
+      return { width: client.offsetWidth, height: client.offsetHeight, right: label.offsetLeft + label.scrollWidth };
+    });
+    assert.ok(fit.right > 263 - 8, `the wide text really passes the margin (ends at ${fit.right})`);
+    assert.equal(fit.width, fit.right + 8, 'the box grows just enough: the label plus its margin');
+    assert.equal(fit.height, 89);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
 
   test('on a touch screen, two buttons under the frame walk; without touch there are none', async () => {
     const plain = await openGame(browser, server.url);
