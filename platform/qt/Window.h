@@ -28,9 +28,13 @@ class FormWindow : public QWidget, public NativeWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CentreOnScreen();
+  void CentreFrameOnceKnown();
+  void FocusFirstControl();
   bool PressDefaultButton();
 
   TForm& form_;
@@ -40,6 +44,7 @@ class FormWindow : public QWidget, public NativeWindow {
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again
   bool closeAgreed_ = false;
   bool endModal_ = false;
+  bool centreFrame_ = false;  // shown centred; the window manager's frame is not known yet
   QEventLoop* modalLoop_ = nullptr;
 };
 
