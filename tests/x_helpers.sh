@@ -164,11 +164,13 @@ expect_clean_exit() {
   game_pid=""
   [ "$rc" -eq 0 ] || fail "the program exited with $rc"
 }
-# close_and_expect_clean_exit SECONDS ID: Alt+F4 to the window, as a player closes it, must end
-# the program with 0.
+# close_and_expect_clean_exit SECONDS [ID]: Alt+F4 to the window (the active one if none is
+# named), as a player closes it, must end the program with 0.
 close_and_expect_clean_exit() {
-  activate "$2"
-  xsend -w "$2" focused key:Alt_L+F4
+  local id=${2:-}
+  [ -n "$id" ] || id=$(xdotool getactivewindow 2>/dev/null) || fail "no active window to close"
+  activate "$id"
+  xsend -w "$id" focused key:Alt_L+F4
   expect_clean_exit "$1"
 }
 

@@ -39,8 +39,8 @@ pick() { next $#; local a=("$@"); p=${a[$n]}; }
 events=0
 
 # game_burst N: N events on the playing game, into $out/burst. Any key a player might hit save
-# Alt (the window manager's), the wheel and the back and forward buttons (the game knows only the
-# first three, as its toolkit did), pointer moves, expose, focus lost and given back.
+# Alt (the window manager's), the wheel (buttons 4 to 7, which press nothing), pointer moves,
+# expose, focus lost and given back.
 game_keys=(Up Down space a z 1 Tab Home End Delete BackSpace F5 Return Escape Shift_L+Right Control_L+Left)
 game_burst() {
   local count=$1 i r x
@@ -51,7 +51,7 @@ game_burst() {
     if ((r < 40)); then echo key:Right
     elif ((r < 62)); then echo key:Left
     elif ((r < 74)); then pick "${game_keys[@]}"; echo "key:$p"
-    elif ((r < 82)); then pick 4 5 6 7 8 9; echo "click:$p"
+    elif ((r < 82)); then pick 4 5 6 7; echo "click:$p"
     elif ((r < 88)); then next 300; x=$n; next 55; echo "move:$x,$n"
     elif ((r < 94)); then echo expose
     else echo focus-out expose focus-in; i=$((i + 2))
@@ -60,8 +60,8 @@ game_burst() {
   echo focus-in handled >>"$out/burst"
   events=$((events + i + 1))
 }
-# about_burst N: N events on the main window while the About box is up: close requests, clicks
-# of the first three buttons on its uncovered left edge, expose, focus lost and given back.
+# about_burst N: N events on the main window while the About box is up: close requests, presses
+# of every button that opens the box on its uncovered left edge, expose, focus lost and given back.
 about_burst() {
   local count=$1 i r y
   : >"$out/burst"
@@ -69,7 +69,7 @@ about_burst() {
     next 100
     r=$n
     if ((r < 35)); then echo close
-    elif ((r < 55)); then next 55; y=$n; next 8; pick 1 2 3; echo "move:$n,$y click:$p"; i=$((i + 1))
+    elif ((r < 55)); then next 55; y=$n; next 8; pick 1 2 3 8 9; echo "move:$n,$y click:$p"; i=$((i + 1))
     elif ((r < 75)); then echo expose
     elif ((r < 85)); then pick Right Left; echo "key:$p"
     else echo focus-out focus-in; i=$((i + 1))
@@ -100,12 +100,12 @@ while [ "$events" -lt "$storm_events" ]; do
   round=$((round + 1))
   game_burst 160
   run_burst "$win" "round $round, playing"
-  has_window '^About ' && fail "round $round: the About box opened, and no button 1 to 3 was pressed"
+  has_window '^About ' && fail "round $round: the About box opened on a turn of the wheel"
 
-  # The About box, opened by each of the first three buttons.
+  # The About box, opened by each button a player presses: left, right, middle and the side ones.
   before=$(title)
   check_status "$before" "round $round, before the About box"
-  pick 1 2 3
+  pick 1 2 3 8 9
   button=$p
   xsend -w "$win" "move:$((40 + round % 200)),20" "click:$button" handled
   events=$((events + 2))
@@ -115,13 +115,16 @@ while [ "$events" -lt "$storm_events" ]; do
   game_ended && fail "round $round: a close request ended the program while the About box was up"
   has_window '^About ' || fail "round $round: the About box closed on events sent to the main window"
   activate "$about"
+  # Keys that leave the focus on ＯＫ, the only control that takes it.
   pick Right Left Up Down Tab a
   xsend -w "$about" expose "key:$p" handled
-  # Closed each way a player closes it: Return, its close button, ＯＫ clicked.
-  case $((round % 3)) in
+  # Closed each way a player closes it: Return, Space on ＯＫ, Escape, its close button, ＯＫ clicked.
+  case $((round % 5)) in
     0) press "$about" Return ;;
-    1) request_close "$about" ;;
-    2) click "$about" 217 68 1 ;;
+    1) press "$about" space ;;
+    2) press "$about" Escape ;;
+    3) request_close "$about" ;;
+    4) click "$about" 217 68 1 ;;
   esac
   events=$((events + 3))
   wait_for 15 "the About box to close (round $round)" no_window '^About '
