@@ -191,12 +191,12 @@ windows_of_game() {
 }
 no_window() { [ -z "$(find_window "$@")" ]; }
 # await_window VAR SECONDS WHAT TITLE-REGEX: waits for that window and puts its id in VAR.
+# (Found and kept in one step: a window can show, hide and show again as it starts.)
+found_window=""
+window_found() { found_window=$(find_window "$1"); [ -n "$found_window" ]; }
 await_window() {
-  on_timeout=windows_of_game wait_for "$2" "$3 (a window of process $game_pid titled /$4/)" has_window "$4"
-  local id
-  id=$(find_window "$4")
-  [ -n "$id" ] || fail "$3 (titled /$4/) went away as soon as it showed"
-  printf -v "$1" %s "$id"
+  on_timeout=windows_of_game wait_for "$2" "$3 (a window of process $game_pid titled /$4/)" window_found "$4"
+  printf -v "$1" %s "$found_window"
 }
 title_of() { xdotool getwindowname "$1" 2>/dev/null; }
 title_is() { [ "$(title_of "$1")" = "$2" ]; }
