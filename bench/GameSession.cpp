@@ -1,7 +1,7 @@
 // Makes the main window once and sets up the views the benchmarks draw.
 #include "GameSession.h"
 
-#include "Headless.h"
+#include "Front.h"
 #include "Random.h"
 
 namespace bench {

@@ -8,9 +8,7 @@ if(WIN32)
     install(TARGETS nuberapo RUNTIME DESTINATION . COMPONENT game)
   endif()
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT game)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/README.md)
-    install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT game)
-  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION . COMPONENT game)
 else()
   if(TARGET nuberapo)
     install(TARGETS nuberapo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
@@ -21,9 +19,8 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE
           DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT game)
-  # The icon tool runs on the build machine, so a cross build has no menu icons to make.
-  if(NOT CMAKE_CROSSCOMPILING)
-    add_subdirectory(${CMAKE_SOURCE_DIR}/packaging ${CMAKE_BINARY_DIR}/packaging)
+  # tools/icons makes them on the build machine; a cross build has none.
+  if(TARGET menu_icons)
     install(DIRECTORY ${NUBERAPO_ICON_DIR}/
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor COMPONENT game)
   endif()

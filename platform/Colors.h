@@ -5,12 +5,10 @@
 
 using TColor = std::uint32_t;
 
-// wingdi.h defines RGB as a macro with this very layout.
-#ifndef RGB
+// The Windows headers define RGB as a macro with this very layout; win32/WindowsApi.h includes them after us.
 constexpr TColor RGB(int r, int g, int b) {
   return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-#endif
 
 // System colours carry this flag and the Win32 system-colour index; front ends resolve them.
 constexpr TColor clSystemColor = 0xFF000000;

@@ -260,14 +260,19 @@ class FormLoader {
   void ReadImageList(Properties& p, TImageList& list) {
     list.Width = p.Int("Width", 16);
     list.Height = p.Int("Height", 16);
-    p.Bool("Masked", true);
+    list.Masked = p.Bool("Masked", true);
     const std::string sheet = p.String("Bitmap", "");
     const std::string mask = p.String("Mask", "");
-    if (sheet.empty() || mask.empty()) p.Fail("needs a Bitmap and a Mask");
+    if (sheet.empty()) p.Fail("needs a Bitmap");
+    if (list.Masked && mask.empty()) p.Fail("is Masked and needs a Mask");
+    if (!list.Masked && !mask.empty()) p.Fail("has a Mask but is not Masked");
     // Errors name the description that asked for the pictures as well as the pictures.
     try {
-      list.Load(ReadBmp(EmbeddedResource(sheet), sheet), ReadBmp(EmbeddedResource(mask), mask),
-                sheet + " and " + mask);
+      const Picture pictures = ReadBmp(EmbeddedResource(sheet), sheet);
+      if (list.Masked)
+        list.Load(pictures, ReadBmp(EmbeddedResource(mask), mask), sheet + " and " + mask);
+      else
+        list.Load(pictures, pictures, sheet);
     } catch (const std::runtime_error& e) {
       p.Fail(e.what());
     }

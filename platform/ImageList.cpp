@@ -5,7 +5,7 @@
 
 void TImageList::Load(const Picture& sheet, const Picture& mask, const std::string& name) {
   if (Width <= 0 || Height <= 0) throw PictureError("resource " + name + ": bad image size");
-  if (sheet.Width != mask.Width || sheet.Height != mask.Height)
+  if (Masked && (sheet.Width != mask.Width || sheet.Height != mask.Height))
     throw PictureError("resource " + name + ": mask is " + std::to_string(mask.Width) + " x " +
                        std::to_string(mask.Height) + " but the sheet is " +
                        std::to_string(sheet.Width) + " x " + std::to_string(sheet.Height));
@@ -16,14 +16,15 @@ void TImageList::Load(const Picture& sheet, const Picture& mask, const std::stri
   images_.clear();
   pixels_.clear();
   const Pixel transparent = ColorToPixel(clWhite);
+  const auto drawn = [&](int x, int y) { return !Masked || (mask.At(x, y) | 0xFF000000u) != transparent; };
   for (int cy = 0; cy < sheet.Height; cy += Height) {
     for (int cx = 0; cx < sheet.Width; cx += Width) {
       Image image;
       for (int row = 0; row < Height; ++row) {
         for (int col = 0; col < Width;) {
-          if ((mask.At(cx + col, cy + row) | 0xFF000000u) == transparent) { ++col; continue; }
+          if (!drawn(cx + col, cy + row)) { ++col; continue; }
           Run run{row, col, 0, pixels_.size()};
-          for (; col < Width && (mask.At(cx + col, cy + row) | 0xFF000000u) != transparent; ++col) {
+          for (; col < Width && drawn(cx + col, cy + row); ++col) {
             pixels_.push_back(sheet.At(cx + col, cy + row) | 0xFF000000u);
             ++run.Length;
           }
@@ -35,7 +36,7 @@ void TImageList::Load(const Picture& sheet, const Picture& mask, const std::stri
   }
 }
 
-void TImageList::Draw(TCanvas* canvas, int x, int y, int index, bool /*enabled*/) const {
+void TImageList::Draw(TCanvas* canvas, int x, int y, int index) const {
   if (canvas == nullptr || index < 0 || index >= Count()) return;
   TBitmap& target = canvas->Target();
   // Most sprites lie wholly inside the strip: no clipping per run.

@@ -12,6 +12,7 @@ class TImageList : public TComponent {
  public:
   int Width = 16;
   int Height = 16;
+  bool Masked = true;  // false: every pixel of a cell is drawn and the mask is not looked at
 
   // Cuts the sheet into Width x Height cells, row by row. In the mask, white is transparent.
   // Throws PictureError naming `name` when the two do not fit together.
@@ -19,7 +20,7 @@ class TImageList : public TComponent {
 
   int Count() const { return static_cast<int>(images_.size()); }
   // Draws image `index` with its top-left corner at (x, y), clipped to the canvas's bitmap.
-  void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
+  void Draw(TCanvas* canvas, int x, int y, int index) const;
 
  private:
   // Each image row is kept as runs of drawn pixels, so drawing is a few straight copies.

@@ -5,15 +5,7 @@
 #include <functional>
 #include <string>
 
-using Word = std::uint16_t;
-
-// windows.h defines these as macros with the same values; keep ours out of its way.
-#ifndef VK_LEFT
-constexpr Word VK_LEFT = 37;
-#endif
-#ifndef VK_RIGHT
-constexpr Word VK_RIGHT = 39;
-#endif
+#include "KeyCodes.h"
 
 enum TShiftFlag : std::uint8_t {
   ssShift = 1 << 0,

@@ -32,7 +32,7 @@ TForm1::TForm1() : TForm("TForm1") {
 }
 
 static void PlaceObstacles(std::uint8_t kind, int first, int spread, int strength) {
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < ObstaclesPerKind; ++i) {
     const int p = first + Random(spread);
     HitPoints[p] = strength + Random(5);
     Course[p] = kind;
@@ -42,13 +42,13 @@ static void PlaceObstacles(std::uint8_t kind, int first, int spread, int strengt
 void TForm1::FormCreate(TObject*) {
   Randomize();
   Strip = std::make_unique<TBitmap>();
-  Strip->SetWidth(300);
-  Strip->SetHeight(55);
+  Strip->SetWidth(StripWidth);
+  Strip->SetHeight(StripHeight);
 
   Pos = 0;
   Energy = 20;
   StepCount = 0;
-  ItemPos = Random(245);
+  ItemPos = Random(ItemPositions);
 
   for (int p = FirstPosition; p <= LastPosition; ++p) Course[p] = ckEmpty;
   PlaceObstacles(ckMound, 5, 50, 10);
@@ -89,11 +89,11 @@ void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState) {
   if (Pos > LastPlayerPosition) Pos = LastPlayerPosition;
   if (Pos == ItemPos) {
     Energy = Energy + 5 + Random(10);
-    ItemPos = Random(245);
+    ItemPos = Random(ItemPositions);
   }
   if (Pos != p0) {
-    StepCount = (StepCount + 1) % 30;
-    if (StepCount == 29) ItemPos = Random(245);
+    StepCount = (StepCount + 1) % StepCycle;
+    if (StepCount == StepCycle - 1) ItemPos = Random(ItemPositions);
   }
 
   Button1Click(this);
@@ -102,27 +102,27 @@ void TForm1::FormKeyDown(TObject*, Word& Key, TShiftState) {
 
 void TForm1::Button1Click(TObject*) {
   TCanvas* canvas = Strip->Canvas;
-  for (int i = 0; i < 12; ++i) {
-    const int a = std::clamp(Pos + i - 2, 0, 255);
+  for (int i = 0; i < ViewColumns; ++i) {
+    const int a = std::clamp(Pos + i - PlayerColumn, 0, 255);
     const TColor sky = RGB(a, 0, 255 - a);
     canvas->Pen->Color = sky;
     canvas->Brush->Color = sky;
-    canvas->Rectangle(25 * i, 0, 25 * i + 25, 50);
+    canvas->Rectangle(ColumnWidth * i, 0, ColumnWidth * i + ColumnWidth, SkyHeight);
   }
 
   canvas->Pen->Color = clBlack;
   canvas->Brush->Color = RGB(255, 200, 200);
-  canvas->Rectangle(0, 50, 300, 55);
+  canvas->Rectangle(0, SkyHeight, StripWidth, StripHeight);
 
-  for (int i = 0; i < 12; ++i) {
-    const int p = Pos + i - 2;
-    if (ItemPos == p) ImageList1->Draw(canvas, 25 * i, 0, ItemImage);
-    if (Course[p] != ckEmpty) ImageList1->Draw(canvas, 25 * i, 0, Course[p]);
+  for (int i = 0; i < ViewColumns; ++i) {
+    const int p = Pos + i - PlayerColumn;
+    if (ItemPos == p) ImageList1->Draw(canvas, ColumnWidth * i, 0, ItemImage);
+    if (Course[p] != ckEmpty) ImageList1->Draw(canvas, ColumnWidth * i, 0, Course[p]);
   }
 
-  ImageList1->Draw(canvas, 50, 0, PlayerImage);
+  ImageList1->Draw(canvas, ColumnWidth * PlayerColumn, 0, PlayerImage);
 
-  SetCaption(IntToStr(Energy) + " [" + IntToStr(Pos) + "/250]");
+  SetCaption(IntToStr(Energy) + " [" + IntToStr(Pos) + "/" + IntToStr(LastPlayerPosition) + "]");
 }
 
 void TForm1::FormPaint(TObject*) {

@@ -16,7 +16,18 @@ constexpr int ItemImage = 5;
 constexpr int FirstPosition = -5;
 constexpr int LastPosition = 260;
 constexpr int GiantFacePosition = 249;
-constexpr int LastPlayerPosition = 250;
+constexpr int LastPlayerPosition = 250;  // also the "/250" of the caption
+constexpr int ItemPositions = 245;       // the item lies at 0 to 244
+constexpr int ObstaclesPerKind = 7;
+constexpr int StepCycle = 30;  // moves are counted modulo this; the item moves on the last
+
+// The view: twelve columns of sky, each one position wide, over a ground band.
+constexpr int StripWidth = 300;
+constexpr int StripHeight = 55;
+constexpr int ViewColumns = 12;
+constexpr int ColumnWidth = 25;
+constexpr int SkyHeight = 50;
+constexpr int PlayerColumn = 2;  // column i shows position Pos + i - PlayerColumn
 
 // An array indexed by course position, -5 to 260.
 template <class T>

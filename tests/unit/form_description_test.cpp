@@ -123,6 +123,9 @@ TEST_F(FormDescriptionTest, DamagedDescriptionsStopStartUpWithTheResourceAndFaul
            Case{"[4444444444444444444444E4444]", "not valid JSON"},  // overflows every number type
            // The handlers would meet a null where the sprites should be.
            Case{Replace(form, "\"name\": \"ImageList1\"", "\"name\": \"Sprites\""), "no component named 'ImageList1'"},
+           // A mask that would be read and then ignored, or a masked list without one.
+           Case{Replace(form, "\"Masked\": true", "\"Masked\": false"), "has a Mask but is not Masked"},
+           Case{Replace(form, ", \"Mask\": \"sprites_mask.bmp\"", ""), "is Masked and needs a Mask"},
        }) {
     SCOPED_TRACE(c.fault);
     ExpectStartFails("Form1.json", Bytes(c.bytes), c.fault);

@@ -92,6 +92,21 @@ TEST(ImageList, DrawsOnlyThePixelsTheMaskMarksAndClipsAtTheEdges) {
     }
 }
 
+TEST(ImageList, UnmaskedDrawsEveryPixelOfTheCell) {
+  TImageList list;
+  list.Width = 2;
+  list.Height = 1;
+  list.Masked = false;
+  const Picture sheet{2, 1, {ColorToPixel(clWhite), ColorToPixel(RGB(1, 2, 3))}};
+  list.Load(sheet, Picture{}, "unmasked");  // the mask is not looked at
+  TBitmap dst;
+  MakeBitmap(dst, 3, 1);
+  dst.Canvas->Pen->Color = dst.Canvas->Brush->Color = clBlack;
+  dst.Canvas->Rectangle(0, 0, 3, 1);
+  list.Draw(dst.Canvas, 1, 0, 0);
+  ExpectEvery(dst, [](int x, int) { return x == 0 ? clBlack : x == 1 ? clWhite : RGB(1, 2, 3); });
+}
+
 TEST(ImageList, IgnoresIndicesItDoesNotHave) {
   TImageList list;
   list.Width = list.Height = 1;

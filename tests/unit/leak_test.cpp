@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "Headless.h"
+#include "Front.h"
 #include "Random.h"
 #include "Unit1.h"
 #include "Unit2.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "Headless.h"
+#include "Front.h"
 #include "Random.h"
 #include "Unit1.h"
 

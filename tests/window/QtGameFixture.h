@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "GameFixture.h"
-#include "QtFront.h"
+#include "Front.h"
+#include "GameSession.h"
 #include "Random.h"
 #include "Unit1.h"
 #include "Unit2.h"

@@ -1,7 +1,18 @@
 // Qt keys, modifiers and buttons as the Windows key codes and shift state the game reads.
 #include <gtest/gtest.h>
 
-#include "QtKeys.h"
+#include <QKeySequence>
+
+#include "KeyCases.h"
+#include "Keys.h"
+
+TEST(QtKeyMap, EveryNamedKeyBecomesTheSameCodeAsOnEveryFrontEnd) {
+  for (const KeyCase& c : KeyCases) {
+    const QKeySequence sequence = QKeySequence::fromString(QString::fromLatin1(c.name), QKeySequence::PortableText);
+    ASSERT_EQ(sequence.count(), 1) << "Qt has no key named " << c.name;
+    EXPECT_EQ(qtfront::ToVirtualKey(sequence[0].key(), {}), c.vk) << c.name;
+  }
+}
 
 TEST(QtKeyMap, KeysBecomeWindowsVirtualKeyCodes) {
   struct Case {

@@ -1,10 +1,9 @@
-// The Win32 front end's entry points: start-up, making windows, controls and timers, the message loop.
+// The Win32 application: start-up, the message loop, quitting, and telling the player why it cannot start.
 #include <cstdio>
 
-#include "Win32Controls.h"
-#include "Win32Window.h"
+#include "Window.h"
 
-#include <commctrl.h>  // after windows.h, which Win32Support.h brings in
+#include <commctrl.h>  // after windows.h, which Window.h brings in
 
 namespace backend {
 
@@ -15,17 +14,6 @@ void Initialize() {
   InitCommonControlsEx(&controls);
   win32::FormWindow::RegisterWindowClass();
 }
-
-std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form) {
-  return std::make_unique<win32::FormWindow>(form);
-}
-
-std::unique_ptr<NativeControl> CreateNativeControl(TForm& form, TControl& control) {
-  auto* window = static_cast<win32::FormWindow*>(form.Native());
-  return std::make_unique<win32::ControlWindow>(*window, control, window->NextControlId());
-}
-
-std::unique_ptr<NativeTimer> CreateNativeTimer(TTimer& timer) { return win32::MakeTimer(timer); }
 
 void Run() {
   MSG msg;

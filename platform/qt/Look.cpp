@@ -1,5 +1,5 @@
 // Colours from the desktop palette, fonts with Japanese fallbacks, pictures as images, frame drawing.
-#include "QtLook.h"
+#include "Look.h"
 
 #include <QApplication>
 #include <QPainter>

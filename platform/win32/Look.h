@@ -1,19 +1,9 @@
-// Small Win32 helpers the front end shares: text conversion, colours, DPI and fonts.
+// How the descriptions look on Win32: text conversion, colours, DPI and fonts.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
-#include <memory>
 #include <string>
 
-#include "../Colors.h"
-#include "../Forms.h"
+#include "WindowsApi.h"
 
 namespace win32 {
 
@@ -32,7 +22,5 @@ inline int Scale(int length, int dpi) { return MulDiv(length, dpi, BaseDpi); }
 // A GDI font for the description's font at the DPI; falls back to an installed Japanese
 // proportional Gothic where the named face is missing. The caller deletes it.
 HFONT MakeFont(const TFont& font, int dpi);
-
-std::unique_ptr<NativeTimer> MakeTimer(TTimer& timer);
 
 }  // namespace win32

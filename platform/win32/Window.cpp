@@ -1,9 +1,10 @@
 // A form as a top-level window: sizing for the DPI, painting, input, closing and modal display.
-#include "Win32Window.h"
+#include "Window.h"
 
 #include <algorithm>
 
-#include "Win32Controls.h"
+#include "Controls.h"
+#include "Keys.h"
 
 namespace win32 {
 namespace {
@@ -47,22 +48,6 @@ RECT FrameFor(int clientWidth, int clientHeight, const Styles& s, int dpi) {
   else
     AdjustWindowRectEx(&r, s.style, FALSE, s.exStyle);
   return r;
-}
-
-TShiftState KeyShift() {
-  TShiftState shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-  return shift;
-}
-
-TShiftState MouseShift(WPARAM keys) {
-  TShiftState shift = KeyShift();
-  if (keys & MK_LBUTTON) shift |= ssLeft;
-  if (keys & MK_RBUTTON) shift |= ssRight;
-  if (keys & MK_MBUTTON) shift |= ssMiddle;
-  return shift;
 }
 
 }  // namespace
@@ -266,11 +251,11 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_KEYDOWN:
-      form_.DoKeyDown(static_cast<Word>(wParam), KeyShift());
+      form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
       return 0;
     case WM_SYSKEYDOWN:
       // The game sees Alt combinations and F10 too; Windows still gets Alt+F4 and the menu.
-      form_.DoKeyDown(static_cast<Word>(wParam), KeyShift());
+      form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
       break;
     case WM_LBUTTONDOWN: MouseDown(mbLeft, wParam, lParam); return 0;
     case WM_RBUTTONDOWN: MouseDown(mbRight, wParam, lParam); return 0;
@@ -323,3 +308,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace win32
+
+std::unique_ptr<NativeWindow> backend::CreateNativeWindow(TForm& form) {
+  return std::make_unique<win32::FormWindow>(form);
+}

@@ -1,5 +1,5 @@
 // Text conversion, system colours, monitor DPI and font choice for the Win32 front end.
-#include "Win32Support.h"
+#include "Look.h"
 
 namespace win32 {
 

@@ -1,5 +1,5 @@
 // Labels, buttons and images as child controls placed in a form's client coordinates.
-#include "Win32Controls.h"
+#include "Controls.h"
 
 #include <algorithm>
 #include <vector>
@@ -110,3 +110,8 @@ void ControlWindow::DrawPicture(HDC dc, const RECT& area) {
 }
 
 }  // namespace win32
+
+std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TControl& control) {
+  auto* window = static_cast<win32::FormWindow*>(form.Native());
+  return std::make_unique<win32::ControlWindow>(*window, control, window->NextControlId());
+}

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "../Forms.h"
+#include "Forms.h"
 
 namespace headless {
 
@@ -20,5 +21,7 @@ WindowRecord& Record(const TForm& form);
 // Fires every armed timer once, as if its period had passed; returns how many fired.
 int FireTimers();
 int ArmedTimerCount();
+// Presses the key of that name on the form, as a keyboard would (see Keys.h for the names).
+void PressKey(TForm& form, std::string_view name);
 
 }  // namespace headless

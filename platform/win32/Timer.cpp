@@ -1,7 +1,7 @@
 // TTimer on Win32: a window-less thread timer whose callback the message loops dispatch.
 #include <map>
 
-#include "Win32Support.h"
+#include "WindowsApi.h"
 
 namespace win32 {
 namespace {
@@ -43,7 +43,8 @@ class Timer : public NativeTimer {
 };
 
 }  // namespace
-
-std::unique_ptr<NativeTimer> MakeTimer(TTimer& timer) { return std::make_unique<Timer>(timer); }
-
 }  // namespace win32
+
+std::unique_ptr<NativeTimer> backend::CreateNativeTimer(TTimer& timer) {
+  return std::make_unique<win32::Timer>(timer);
+}

@@ -2,23 +2,13 @@
 #include <algorithm>
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
-#include "QtFront.h"
-#include "QtLook.h"
+#include "Controls.h"
+#include "Front.h"
+#include "Look.h"
 
 namespace {
-
-class QtControl : public NativeControl {
- public:
-  explicit QtControl(QWidget* widget) : widget_(widget) {}
-  ~QtControl() override { delete widget_.data(); }
-  QWidget* Widget() const { return widget_.data(); }
-
- private:
-  QPointer<QWidget> widget_;  // the form window owns it too, and may go first at shutdown
-};
 
 QWidget* MakeButton(TButton& button, QWidget* parent) {
   auto* b = new QPushButton(QString::fromStdString(button.Caption), parent);
@@ -67,7 +57,7 @@ QWidget* MakeImage(const TImage& image, QWidget* parent) {
 }  // namespace
 
 QWidget* qtfront::Widget(const TControl& control) {
-  const auto* native = dynamic_cast<const QtControl*>(control.Native.get());
+  const auto* native = dynamic_cast<const qtfront::Control*>(control.Native.get());
   return native ? native->Widget() : nullptr;
 }
 
@@ -88,5 +78,5 @@ std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TContro
   // A hidden control must not take the focus, or the form's keys would go to it.
   if (!control.Visible) widget->setFocusPolicy(Qt::NoFocus);
   widget->setVisible(control.Visible);
-  return std::make_unique<QtControl>(widget);
+  return std::make_unique<qtfront::Control>(widget);
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Backend.h"
-#include "QtLook.h"
+#include "Look.h"
 
 namespace {
 

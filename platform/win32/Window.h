@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Win32Support.h"
+#include "Look.h"
 
 namespace win32 {
 

@@ -1,5 +1,5 @@
 // The one translation from Qt keys to Windows virtual-key codes.
-#include "QtKeys.h"
+#include "Keys.h"
 
 namespace qtfront {
 

@@ -1,7 +1,7 @@
 // Labels, buttons and images as Win32 child controls of a form window.
 #pragma once
 
-#include "Win32Window.h"
+#include "Window.h"
 
 namespace win32 {
 

@@ -1,5 +1,5 @@
 // Form windows: flags and size from the description, events into TForm, Present, modal display.
-#include "QtForm.h"
+#include "Window.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "QtFront.h"
-#include "QtKeys.h"
-#include "QtLook.h"
+#include "Front.h"
+#include "Keys.h"
+#include "Look.h"
 
 namespace qtfront {
 
