@@ -19,6 +19,26 @@
 
 namespace qtfront {
 
+// Redoes `area` (frame pixels) of `device`, the frame enlarged `scale` times, nearest neighbour.
+static void Enlarge(const QImage& frame, int scale, QRect area, QImage& device) {
+  if (device.size() != frame.size() * scale) {
+    device = QImage(frame.size() * scale, QImage::Format_RGB32);
+    device.setDevicePixelRatio(scale);
+    area = frame.rect();
+  }
+  area &= frame.rect();
+  const std::size_t bytes = static_cast<std::size_t>(area.width()) * scale * sizeof(Pixel);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const Pixel* from = reinterpret_cast<const Pixel*>(frame.constScanLine(y)) + area.left();
+    Pixel* first = reinterpret_cast<Pixel*>(device.scanLine(y * scale)) + area.left() * scale;
+    Pixel* to = first;
+    for (int x = 0; x < area.width(); ++x)
+      for (int k = 0; k < scale; ++k) *to++ = from[x];
+    for (int k = 1; k < scale; ++k)
+      std::memcpy(reinterpret_cast<Pixel*>(device.scanLine(y * scale + k)) + area.left() * scale, first, bytes);
+  }
+}
+
 static Qt::WindowFlags FlagsFor(const TForm& form) {
   if (form.BorderStyle == bsNone) return Qt::Window | Qt::FramelessWindowHint;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -32,7 +52,8 @@ static Qt::WindowFlags FlagsFor(const TForm& form) {
 FormWindow::FormWindow(TForm& form)
     : QWidget(nullptr, FlagsFor(form)),
       form_(form),
-      frame_(form.ClientWidth, form.ClientHeight, QImage::Format_RGB32) {
+      frame_(form.ClientWidth, form.ClientHeight, QImage::Format_RGB32),
+      opaque_(static_cast<bool>(form.OnPaint)) {
   if (form.BorderStyle == bsSizeable)
     resize(form.ClientWidth, form.ClientHeight);
   else
@@ -47,12 +68,37 @@ FormWindow::FormWindow(TForm& form)
   if (const QImage icon = ToImage(form.Icon); !icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
   frame_.fill(ResolveColor(form.Color));
+  // The frame covers every pixel, so Qt need not fill the background under it at each paint.
+  if (opaque_) setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
 }
 
 FormWindow::~FormWindow() = default;
 
-void FormWindow::CaptionChanged() { setWindowTitle(QString::fromStdString(form_.Caption())); }
+// A key sets the caption before it draws; on screen the frame goes first, the title after it.
+void FormWindow::CaptionChanged() {
+  if (!isVisible()) {
+    ApplyCaption();
+    return;
+  }
+  if (captionPending_) return;
+  captionPending_ = true;
+  // Should no frame follow, the event loop sets it.
+  QMetaObject::invokeMethod(this, [this] { ApplyCaption(); }, Qt::QueuedConnection);
+}
+
+void FormWindow::ApplyCaption() {
+  captionPending_ = false;
+  if (form_.Caption() == shownCaption_ && !windowTitle().isNull()) return;
+  shownCaption_ = form_.Caption();
+  setWindowTitle(QString::fromStdString(shownCaption_));
+}
+
+int FormWindow::DeviceScale() const {
+  const qreal ratio = devicePixelRatio();
+  const int scale = qRound(ratio);
+  return scale >= 1 && qFuzzyCompare(ratio, static_cast<qreal>(scale)) ? scale : 0;
+}
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   const int left = std::max(0, x);
@@ -61,12 +107,17 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
     for (int row = std::max(0, y); row < std::min(frame_.height(), y + bitmap.Height()); ++row)
       std::memcpy(reinterpret_cast<Pixel*>(frame_.scanLine(row)) + left, bitmap.ScanLine(row - y) + (left - x),
                   static_cast<std::size_t>(right - left) * sizeof(Pixel));
+    const int top = std::max(0, y), bottom = std::min(frame_.height(), y + bitmap.Height());
+    const int scale = DeviceScale();
+    if (scale > 1 && device_.devicePixelRatio() == scale && top < bottom)
+      Enlarge(frame_, scale, QRect(left, top, right - left, bottom - top), device_);
   }
   hasFrame_ = true;
   if (inPaint_) return;  // the paint in progress draws the frame when OnPaint returns
   presenting_ = true;
   repaint();
   presenting_ = false;
+  if (captionPending_) ApplyCaption();
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -75,9 +126,17 @@ void FormWindow::paintEvent(QPaintEvent*) {
     form_.DoPaint();
     inPaint_ = false;
   }
-  if (!hasFrame_) return;
+  if (!hasFrame_ && !opaque_) return;
   QPainter painter(this);
-  DrawFrame(painter, rect(), frame_);
+  const int scale = DeviceScale();
+  if (scale == 1) {
+    painter.drawImage(QPoint(0, 0), frame_);
+  } else if (scale > 1) {
+    if (device_.devicePixelRatio() != scale) Enlarge(frame_, scale, frame_.rect(), device_);
+    painter.drawImage(QPoint(0, 0), device_);  // its pixel ratio is the screen's: no scaling
+  } else {
+    DrawFrame(painter, rect(), frame_);
+  }
 }
 
 void FormWindow::SetVisible(bool visible) {
