@@ -14,6 +14,8 @@ class ControlWindow : public NativeControl {
   HWND Handle() const { return hwnd_; }
   int Id() const { return id_; }
   bool IsDefaultButton() const;
+  // Makes the control's window once its form has one.
+  void Create();
   void Layout();
   // WM_CTLCOLORSTATIC for a label: its own text colour on the form's background.
   LRESULT LabelColors(HDC dc, HBRUSH background);

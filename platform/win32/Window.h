@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Look.h"
@@ -39,6 +40,8 @@ class FormWindow : public NativeWindow {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Realize();
+  void ApplyCaption();
   void Layout();
   void Centre();
   void Paint();
@@ -55,6 +58,9 @@ class FormWindow : public NativeWindow {
   bool inModal_ = false;
   bool modalDone_ = false;
   std::vector<ControlWindow*> controls_;
+  bool captionPending_ = false;
+  std::string shownCaption_;
+  std::vector<Pixel> device_;  // the frame enlarged for a scaled monitor
 };
 
 }  // namespace win32
