@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
       if (t.window && !moved) {
         XWindowAttributes a;
         XGetWindowAttributes(d, t.window, &a);
-        XMoveWindow(d, t.window, 20 + static_cast<int>(i) * (a.width + 60), 60);
+        XMoveWindow(d, t.window, 20, 40 + static_cast<int>(i) * (a.height + 80));
         XRaiseWindow(d, t.window);
         XSync(d, False);
         moved = true;
