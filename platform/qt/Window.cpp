@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,24 @@
 
 namespace qtfront {
 
+// One row of `from` with each pixel `scale` times, the scale fixed at compile time where it is common.
+template <int Scale>
+static void Widen(const Pixel* from, int n, Pixel* to) {
+  for (int x = 0; x < n; ++x, to += Scale)
+    for (int k = 0; k < Scale; ++k) to[k] = from[x];
+}
+
+static void Widen(const Pixel* from, int n, Pixel* to, int scale) {
+  switch (scale) {
+    case 2: Widen<2>(from, n, to); return;
+    case 3: Widen<3>(from, n, to); return;
+    case 4: Widen<4>(from, n, to); return;
+    default:
+      for (int x = 0; x < n; ++x)
+        for (int k = 0; k < scale; ++k) *to++ = from[x];
+  }
+}
+
 // Redoes `area` (frame pixels) of `device`, the frame enlarged `scale` times, nearest neighbour.
 static void Enlarge(const QImage& frame, int scale, QRect area, QImage& device) {
   if (device.size() != frame.size() * scale) {
@@ -29,14 +48,30 @@ static void Enlarge(const QImage& frame, int scale, QRect area, QImage& device) 
   area &= frame.rect();
   const std::size_t bytes = static_cast<std::size_t>(area.width()) * scale * sizeof(Pixel);
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const Pixel* from = reinterpret_cast<const Pixel*>(frame.constScanLine(y)) + area.left();
     Pixel* first = reinterpret_cast<Pixel*>(device.scanLine(y * scale)) + area.left() * scale;
-    Pixel* to = first;
-    for (int x = 0; x < area.width(); ++x)
-      for (int k = 0; k < scale; ++k) *to++ = from[x];
+    Widen(reinterpret_cast<const Pixel*>(frame.constScanLine(y)) + area.left(), area.width(), first, scale);
     for (int k = 1; k < scale; ++k)
       std::memcpy(reinterpret_cast<Pixel*>(device.scanLine(y * scale + k)) + area.left() * scale, first, bytes);
   }
+}
+
+// Copies `image` row by row straight into the window's surface when that is what the painter paints
+// on, unscaled and unmoved; Qt's painter would send every pixel through its scaling code at any ratio
+// but 1 and 2. False when it cannot (a grab into a pixmap, another format), and nothing is drawn.
+static bool CopyOntoSurface(QPainter& painter, const QImage& image) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* target = engine != nullptr ? engine->paintDevice() : nullptr;
+  if (target == nullptr || target->devType() != QInternal::Image) return false;
+  auto* surface = static_cast<QImage*>(target);
+  if (surface->format() != QImage::Format_RGB32 && surface->format() != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.dx() != 0 || t.dy() != 0 || t.m11() != image.devicePixelRatio() ||
+      t.m22() != image.devicePixelRatio() || surface->width() < image.width() || surface->height() < image.height())
+    return false;
+  const std::size_t bytes = static_cast<std::size_t>(image.width()) * sizeof(Pixel);
+  for (int y = 0; y < image.height(); ++y) std::memcpy(surface->scanLine(y), image.constScanLine(y), bytes);
+  return true;
 }
 
 static Qt::WindowFlags FlagsFor(const TForm& form) {
@@ -83,8 +118,9 @@ void FormWindow::CaptionChanged() {
   }
   if (captionPending_) return;
   captionPending_ = true;
-  // Should no frame follow, the event loop sets it.
-  QMetaObject::invokeMethod(this, [this] { ApplyCaption(); }, Qt::QueuedConnection);
+  // Should no frame follow, the key handler's end sets it, or else the event loop; posting from
+  // inside a key would cost a wake-up of the loop before the frame.
+  if (!inKey_) QMetaObject::invokeMethod(this, [this] { ApplyCaption(); }, Qt::QueuedConnection);
 }
 
 void FormWindow::ApplyCaption() {
@@ -129,11 +165,10 @@ void FormWindow::paintEvent(QPaintEvent*) {
   if (!hasFrame_ && !opaque_) return;
   QPainter painter(this);
   const int scale = DeviceScale();
-  if (scale == 1) {
-    painter.drawImage(QPoint(0, 0), frame_);
-  } else if (scale > 1) {
-    if (device_.devicePixelRatio() != scale) Enlarge(frame_, scale, frame_.rect(), device_);
-    painter.drawImage(QPoint(0, 0), device_);  // its pixel ratio is the screen's: no scaling
+  if (scale >= 1) {
+    if (scale > 1 && device_.devicePixelRatio() != scale) Enlarge(frame_, scale, frame_.rect(), device_);
+    const QImage& image = scale == 1 ? frame_ : device_;  // at the screen's own pixel ratio
+    if (!CopyOntoSurface(painter, image)) painter.drawImage(QPoint(0, 0), image);
   } else {
     DrawFrame(painter, rect(), frame_);
   }
@@ -193,8 +228,11 @@ bool FormWindow::PressDefaultButton() {
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && PressDefaultButton()) return;
+  inKey_ = true;
   form_.DoKeyDown(ToVirtualKey(event->key(), event->modifiers()),
                   ToShiftState(event->modifiers(), QGuiApplication::mouseButtons()));
+  inKey_ = false;
+  if (captionPending_) ApplyCaption();
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

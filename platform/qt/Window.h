@@ -45,6 +45,7 @@ class FormWindow : public QWidget, public NativeWindow {
   bool hasFrame_ = false;
   bool opaque_ = false;          // OnPaint covers the whole client area
   bool captionPending_ = false;  // set once the frame is on screen
+  bool inKey_ = false;
   std::string shownCaption_;
   bool inPaint_ = false;     // OnPaint is running: Present paints through this paint
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again
