@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +75,20 @@ static bool CopyOntoSurface(QPainter& painter, const QImage& image) {
   const std::size_t bytes = static_cast<std::size_t>(image.width()) * sizeof(Pixel);
   for (int y = 0; y < image.height(); ++y) std::memcpy(surface->scanLine(y), image.constScanLine(y), bytes);
   return true;
+}
+
+// Sends the X server what the paint queued, so the frame does not wait for the title's requests.
+static void SendToDisplay() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr) return;  // Wayland, offscreen: nothing to send
+  using Flush = int (*)(xcb_connection_t*);
+  static const Flush flush = [] {
+    void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);  // Qt's own copy, already loaded
+    return xcb != nullptr ? reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush")) : nullptr;
+  }();
+  if (flush != nullptr) flush(x11->connection());
+#endif
 }
 
 static Qt::WindowFlags FlagsFor(const TForm& form) {
@@ -153,7 +170,10 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   presenting_ = true;
   repaint();
   presenting_ = false;
-  if (captionPending_) ApplyCaption();
+  if (captionPending_) {
+    SendToDisplay();
+    ApplyCaption();
+  }
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
