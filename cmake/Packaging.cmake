@@ -25,6 +25,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Nuberapo developers <developers@nuberapo.invalid>")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The texts are Japanese; without a Japanese font they would show as boxes.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
 

@@ -2,10 +2,16 @@
 #include <QApplication>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Backend.h"
 #include "Look.h"
@@ -55,16 +61,67 @@ void CheckDisplay() {
   if (!XServerAnswers()) throw BackendError("cannot open a display: no X server answers at " + display);
 }
 
+// A launcher may start us with a standard stream closed; the X connection would then take
+// descriptor 2 and Qt's first warning would go into the X socket.
+void OpenClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != -1 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// What Qt says while its platform starts; a platform that cannot start ends in qFatal.
+struct HeldMessage {
+  QtMsgType type;
+  QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler qtHandler = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtFatalMsg) {
+    heldMessages.push_back({type, text});
+    return;
+  }
+  // Say why in one line and end as for no display at all, rather than with an abort.
+  QString why = heldMessages.empty() ? text : heldMessages.front().text;
+  why.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  std::fprintf(stderr, "nuberapo: cannot open a display: the Qt platform \"%s\" did not start (%s)\n",
+               platform.isEmpty() ? "default" : platform.constData(), why.trimmed().toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+// Qt writes the legacy window name through Xlib in the C library's character set, but hands it
+// UTF-8; under a locale that is not UTF-8 the name would be garbled.
+void UseUtf8Characters() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
 }  // namespace
 
 namespace backend {
 
 void Initialize() {
   if (app) return;
+  OpenClosedStandardStreams();
   CheckDisplay();
   // Whole-number scales only, so each game pixel becomes a square block of device pixels.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+  qtHandler = qInstallMessageHandler(HoldMessage);
   app = new QApplication(fakeArgc, fakeArgv);
+  qInstallMessageHandler(qtHandler);
+  // The platform started: what it said on the way is said as usual.
+  for (const HeldMessage& m : heldMessages) qt_message_output(m.type, QMessageLogContext(), m.text);
+  heldMessages.clear();
+  UseUtf8Characters();
   // Only the main form's close ends the game, through Quit.
   app->setQuitOnLastWindowClosed(false);
   qtfront::InstallFontFallbacks();

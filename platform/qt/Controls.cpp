@@ -1,6 +1,7 @@
 // Buttons, labels and images as child widgets placed at their description's client coordinates.
 #include <algorithm>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,22 +18,43 @@ QWidget* MakeButton(TButton& button, QWidget* parent) {
   return b;
 }
 
-// Grows to its text when first shown, so a wider fallback font does not cut the text off.
-// Measuring waits until then: the first font lookup is slow, and the About box is made at start-up.
+// Grows to its text when first shown, so a wider or taller fallback font does not cut the text
+// off; a fixed-size box it would pass the edge of grows with it, keeping the gap the description
+// left there. Measuring waits until then: the first font lookup is slow, and the About box is
+// made at start-up.
 class FittingLabel : public QLabel {
  public:
-  using QLabel::QLabel;
+  FittingLabel(const QString& text, QWidget* parent) : QLabel(text, parent), box_(parent->size()) {}
 
  protected:
   void showEvent(QShowEvent* event) override {
     if (!fitted_) {
       fitted_ = true;
-      resize(std::max(width(), sizeHint().width()), height());
+      Fit();
     }
     QLabel::showEvent(event);
   }
 
  private:
+  void Fit() {
+    const QFontMetrics metrics(font());
+    const QRect described = geometry();
+    resize(std::max(width(), metrics.horizontalAdvance(text())), std::max(height(), metrics.height()));
+    QWidget* box = parentWidget();
+    if (!box) return;
+    QSize room = box->size();
+    if (x() + width() > room.width())
+      room.setWidth(x() + width() + std::max(0, box_.width() - described.x() - described.width()));
+    if (y() + height() > room.height())
+      room.setHeight(y() + height() + std::max(0, box_.height() - described.y() - described.height()));
+    if (room == box->size()) return;
+    if (box->minimumSize() == box->maximumSize())
+      box->setFixedSize(room);
+    else
+      box->resize(room);
+  }
+
+  QSize box_;  // the client size the description gives
   bool fitted_ = false;
 };
 

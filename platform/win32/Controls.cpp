@@ -57,7 +57,7 @@ bool ControlWindow::IsDefaultButton() const {
 void ControlWindow::Layout() {
   if (hwnd_ == nullptr) return;
   HFONT old = font_;
-  font_ = MakeFont(control_.Font, owner_.LayoutDpi());
+  font_ = MakeFont(control_.Font, owner_.LayoutDpi(), control_.Caption);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   if (old != nullptr) DeleteObject(old);
 
@@ -65,21 +65,34 @@ void ControlWindow::Layout() {
   int height = owner_.ToDevice(control_.Height);
   // Labels size themselves to their text: the described size was measured with the
   // designer's font, and a substitute face may run wider.
+  int trailing = 0;
   if (dynamic_cast<TLabel*>(&control_) != nullptr) {
-    const SIZE text = TextSize();
+    const SIZE text = TextSize(&trailing);
     width = std::max(width, static_cast<int>(text.cx));
     height = std::max(height, static_cast<int>(text.cy));
   }
-  SetWindowPos(hwnd_, nullptr, owner_.ToDevice(control_.Left), owner_.ToDevice(control_.Top), width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int left = owner_.ToDevice(control_.Left);
+  const int top = owner_.ToDevice(control_.Top);
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (dynamic_cast<TLabel*>(&control_) != nullptr) {
+    // A label whose text would pass the box's edge pushes it out, keeping the gap the description
+    // left there; the blank after the last character may fall outside.
+    const RECT described{control_.Left, control_.Top, control_.Left + control_.Width, control_.Top + control_.Height};
+    owner_.MakeRoomFor(RECT{left, top, left + std::max(owner_.ToDevice(control_.Width), width - trailing), top + height},
+                       described);
+  }
 }
 
-SIZE ControlWindow::TextSize() const {
+SIZE ControlWindow::TextSize(int* trailing) const {
   const std::wstring text = Widen(control_.Caption);
   SIZE size{0, 0};
   HDC dc = GetDC(hwnd_);
   HGDIOBJ previous = SelectObject(dc, font_);
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  // The blank the last character leaves after its ink.
+  ABC abc{};
+  if (trailing != nullptr)
+    *trailing = !text.empty() && GetCharABCWidthsW(dc, text.back(), text.back(), &abc) ? std::max(0, static_cast<int>(abc.abcC)) : 0;
   SelectObject(dc, previous);
   ReleaseDC(hwnd_, dc);
   return size;

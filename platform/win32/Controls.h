@@ -23,7 +23,8 @@ class ControlWindow : public NativeControl {
   void DrawPicture(HDC dc, const RECT& area);
 
  private:
-  SIZE TextSize() const;
+  // The text's extent in the control's font; TRAILING gets the blank after its last character's ink.
+  SIZE TextSize(int* trailing = nullptr) const;
 
   FormWindow& owner_;
   TControl& control_;

@@ -19,8 +19,9 @@ int WindowDpi(HWND window);
 // A length in 96-DPI units at the given DPI, as native dialogs scale.
 inline int Scale(int length, int dpi) { return MulDiv(length, dpi, BaseDpi); }
 
-// A GDI font for the description's font at the DPI; falls back to an installed Japanese
-// proportional Gothic where the named face is missing. The caller deletes it.
-HFONT MakeFont(const TFont& font, int dpi);
+// A GDI font for the description's font at the DPI, in a face that has a glyph for every
+// character of the text it will show: where the named face is missing or lacks some, the
+// Japanese Gothics, then the fallback and the Latin faces installed. The caller deletes it.
+HFONT MakeFont(const TFont& font, int dpi, const std::string& text);
 
 }  // namespace win32

@@ -112,10 +112,28 @@ void FormWindow::RemoveControl(ControlWindow* control) { std::erase(controls_, c
 int FormWindow::NextControlId() const { return FirstControlId + static_cast<int>(controls_.size()); }
 
 void FormWindow::Layout() {
-  const RECT r = FrameFor(ToDevice(form_.ClientWidth), ToDevice(form_.ClientHeight), StylesFor(form_), dpi_);
+  clientWidth_ = ToDevice(form_.ClientWidth);
+  clientHeight_ = ToDevice(form_.ClientHeight);
+  Resize();
+  for (ControlWindow* c : controls_) c->Layout();
+}
+
+void FormWindow::Resize() {
+  const RECT r = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
   SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  for (ControlWindow* c : controls_) c->Layout();
+}
+
+// The client area grows only where a control passes its edge; the described size stays otherwise.
+void FormWindow::MakeRoomFor(const RECT& device, const RECT& described) {
+  int width = clientWidth_;
+  int height = clientHeight_;
+  if (device.right > width) width = device.right + ToDevice(std::max(0, form_.ClientWidth - static_cast<int>(described.right)));
+  if (device.bottom > height) height = device.bottom + ToDevice(std::max(0, form_.ClientHeight - static_cast<int>(described.bottom)));
+  if (width == clientWidth_ && height == clientHeight_) return;
+  clientWidth_ = width;
+  clientHeight_ = height;
+  Resize();
 }
 
 void FormWindow::Centre() {

@@ -33,6 +33,9 @@ class FormWindow : public NativeWindow {
   void AddControl(ControlWindow* control);
   void RemoveControl(ControlWindow* control);
   int NextControlId() const;
+  // Grows the client area so a control at DEVICE (a label that fitted its text) lies inside it,
+  // with the gap the description left between DESCRIBED (client units) and the edge it passes.
+  void MakeRoomFor(const RECT& device, const RECT& described);
 
   static void RegisterWindowClass();
   static void UnregisterWindowClass();
@@ -43,6 +46,7 @@ class FormWindow : public NativeWindow {
   void Realize();
   void ApplyCaption();
   void Layout();
+  void Resize();
   void Centre();
   void Paint();
   void MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam);
@@ -53,6 +57,8 @@ class FormWindow : public NativeWindow {
   HWND hwnd_ = nullptr;
   HBRUSH background_ = nullptr;
   int dpi_ = BaseDpi;
+  int clientWidth_ = 0;  // device pixels: the described size, or more for a label that needs it
+  int clientHeight_ = 0;
   bool pixelScaled_ = false;
   HDC paintDc_ = nullptr;
   bool inModal_ = false;

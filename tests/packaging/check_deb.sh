@@ -18,6 +18,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = nuberapo ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 0.01 ] || fail "Version: $(field Version)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
+# Installed from the package alone, the texts need a Japanese font.
+[[ "$(field Recommends)" == *"fonts-ipafont-gothic | fonts-noto-cjk"* ]] || fail "Recommends: $(field Recommends)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 # Computed by dpkg-shlibdeps: an empty or hand-written list would miss the Qt libraries.
 depends=$(field Depends)

@@ -23,6 +23,11 @@ done
 
 # Only DLLs every Windows has: a player unzipping the game has no MinGW runtime.
 unzip -q -o "$zip" -d "$scratch/unpacked"
+# A player on a Windows without Japanese fonts learns from the readme where the texts come from.
+if [ -f "$source/README.md" ]; then
+  grep -q '^### Japanese text on Windows' "$scratch/unpacked/nuberapo-0.01-windows/README.md" ||
+    fail "the zip's README.md does not say which font Windows needs"
+fi
 dlls=$("$objdump" -p "$scratch/unpacked/nuberapo-0.01-windows/nuberapo.exe" | sed -n 's/^\s*DLL Name: //p')
 for dll in $dlls; do
   case "${dll,,}" in
