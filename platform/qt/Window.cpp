@@ -81,13 +81,14 @@ static bool CopyOntoSurface(QPainter& painter, const QImage& image) {
 static void SendToDisplay() {
 #if QT_CONFIG(xcb)
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return;  // Wayland, offscreen: nothing to send
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return;  // Wayland, offscreen: nothing to send
   using Flush = int (*)(xcb_connection_t*);
   static const Flush flush = [] {
     void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);  // Qt's own copy, already loaded
     return xcb != nullptr ? reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush")) : nullptr;
   }();
-  if (flush != nullptr) flush(x11->connection());
+  if (flush != nullptr) flush(connection);
 #endif
 }
 

@@ -93,8 +93,8 @@ void FormWindow::Realize() {
     throw BackendError("cannot open a window (error " + std::to_string(GetLastError()) + ")");
   if (mainWindow == nullptr) mainWindow = hwnd_;
   dpi_ = WindowDpi(hwnd_);
-  for (ControlWindow* c : controls_) c->Create();
   Layout();
+  for (ControlWindow* c : controls_) c->Create();  // each lays itself out, once
 }
 
 FormWindow::~FormWindow() {
