@@ -11,7 +11,9 @@ namespace {
 
 const wchar_t* const FormClassName = L"NuberapoForm";
 constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
-constexpr UINT CaptionMessage = WM_APP + 1;  // sets a caption no frame has carried to the screen
+// Sets the title once the frame is on the screen: Wine sends a window's drawing to the X server when
+// the thread next waits for messages, so the title waits for the loop to have waited once.
+constexpr UINT_PTR CaptionTimer = 1;
 
 // The first form made is the main window; later ones are owned by it, as dialogs are.
 HWND mainWindow = nullptr;
@@ -157,9 +159,14 @@ void FormWindow::CaptionChanged() {
     ApplyCaption();
     return;
   }
-  if (captionPending_) return;
   captionPending_ = true;
-  PostMessageW(hwnd_, CaptionMessage, 0, 0);  // should no frame follow, the message loop sets it
+  if (!inKey_) ScheduleCaption();  // inside a key, after its frame
+}
+
+void FormWindow::ScheduleCaption() {
+  if (captionScheduled_ || hwnd_ == nullptr) return;
+  captionScheduled_ = SetTimer(hwnd_, CaptionTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+  if (!captionScheduled_) ApplyCaption();
 }
 
 void FormWindow::ApplyCaption() {
@@ -202,8 +209,7 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   SetDIBitsToDevice(dc, area.left, area.top, width, height, 0, 0, 0, height, pixels, &info, DIB_RGB_COLORS);
   if (paintDc_ == nullptr) {
     ReleaseDC(hwnd_, dc);
-    ValidateRect(hwnd_, &area);  // it is up to date; no paint needs to redo it
-    if (captionPending_) ApplyCaption();
+    if (captionPending_) ScheduleCaption();
   }
 }
 
@@ -302,9 +308,11 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       Paint();
-      if (captionPending_) ApplyCaption();
       return 0;
-    case CaptionMessage:
+    case WM_TIMER:
+      if (wParam != CaptionTimer) break;
+      KillTimer(hwnd_, CaptionTimer);
+      captionScheduled_ = false;
       if (captionPending_) ApplyCaption();
       return 0;
     case WM_ERASEBKGND: {
@@ -314,7 +322,10 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_KEYDOWN:
+      inKey_ = true;
       form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
+      inKey_ = false;
+      if (captionPending_) ScheduleCaption();
       return 0;
     case WM_SYSKEYDOWN:
       // The game sees Alt combinations and F10 too; Windows still gets Alt+F4 and the menu.

@@ -45,6 +45,7 @@ class FormWindow : public NativeWindow {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Realize();
   void ApplyCaption();
+  void ScheduleCaption();
   void Layout();
   void Resize();
   void Centre();
@@ -65,6 +66,8 @@ class FormWindow : public NativeWindow {
   bool modalDone_ = false;
   std::vector<ControlWindow*> controls_;
   bool captionPending_ = false;
+  bool captionScheduled_ = false;
+  bool inKey_ = false;
   std::string shownCaption_;
   std::vector<Pixel> device_;  // the frame enlarged for a scaled monitor
 };
