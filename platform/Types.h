@@ -17,7 +17,7 @@ enum TShiftFlag : std::uint8_t {
 };
 using TShiftState = std::uint8_t;  // a set of TShiftFlag
 
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TMouseButton { mbLeft, mbRight, mbMiddle, mbExtra1, mbExtra2 };  // mbExtra: the side buttons
 
 class TObject {
  public:

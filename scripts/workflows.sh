@@ -4,3 +4,4 @@ echo linux
 echo sanitize
 echo windows
 echo fuzz
+echo web

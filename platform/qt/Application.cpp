@@ -1,5 +1,6 @@
 // The Qt application: opening the display (or saying why not), the message loop, and shutting down.
 #include <QApplication>
+#include <QSessionManager>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "Backend.h"
+#include "Forms.h"
+#include "Front.h"
 #include "Look.h"
 
 namespace {
@@ -124,6 +127,9 @@ void Initialize() {
   UseUtf8Characters();
   // Only the main form's close ends the game, through Quit.
   app->setQuitOnLastWindowClosed(false);
+  QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+    if (!qtfront::EndSession() && manager.allowsInteraction()) manager.cancel();
+  });
   qtfront::InstallFontFallbacks();
 }
 
@@ -147,8 +153,19 @@ void ReportFatalError(const std::string& message) {
 }
 
 void Shutdown() {
+  // Qt 6.4's Wayland client can hang tearing down its event threads (one thread's prepared read
+  // is never finished); the compositor frees everything of ours when the connection closes.
+  if (app && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
   delete app;
   app = nullptr;
 }
 
 }  // namespace backend
+
+// The desktop session is ending: the main window closes as if the player had closed it.
+bool qtfront::EndSession() {
+  TForm* main = Application->MainForm;
+  if (main == nullptr || !main->Visible()) return true;
+  main->Close();
+  return !main->Visible();
+}

@@ -92,10 +92,17 @@ static void SendToDisplay() {
 #endif
 }
 
-static Qt::WindowFlags FlagsFor(const TForm& form) {
+// Forms after the first belong to the main window, as dialogs do: the window system keeps them
+// above it, gives them no taskbar entry of their own, and places them with it.
+static QWidget* OwnerFor(const TForm& form) {
+  const TForm* main = Application->MainForm;
+  return main != nullptr && main != &form ? Widget(*main) : nullptr;
+}
+
+static Qt::WindowFlags FlagsFor(const TForm& form, bool owned) {
   if (form.BorderStyle == bsNone) return Qt::Window | Qt::FramelessWindowHint;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (form.BorderStyle == bsDialog) flags |= Qt::Dialog;
+  if (form.BorderStyle == bsDialog || owned) flags |= Qt::Dialog;
   if (form.BorderIcons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if ((form.BorderIcons & biMinimize) && form.BorderStyle != bsDialog) flags |= Qt::WindowMinimizeButtonHint;
   if ((form.BorderIcons & biMaximize) && form.BorderStyle == bsSizeable) flags |= Qt::WindowMaximizeButtonHint;
@@ -103,7 +110,7 @@ static Qt::WindowFlags FlagsFor(const TForm& form) {
 }
 
 FormWindow::FormWindow(TForm& form)
-    : QWidget(nullptr, FlagsFor(form)),
+    : QWidget(OwnerFor(form), FlagsFor(form, OwnerFor(form) != nullptr)),
       form_(form),
       frame_(form.ClientWidth, form.ClientHeight, QImage::Format_RGB32),
       opaque_(static_cast<bool>(form.OnPaint)) {
@@ -126,7 +133,10 @@ FormWindow::FormWindow(TForm& form)
   setFocusPolicy(Qt::StrongFocus);
 }
 
-FormWindow::~FormWindow() = default;
+// An owned form's window belongs to its form, not to this one: let it go before Qt deletes children.
+FormWindow::~FormWindow() {
+  for (FormWindow* owned : findChildren<FormWindow*>(Qt::FindDirectChildrenOnly)) owned->setParent(nullptr);
+}
 
 // A key sets the caption before it draws; on screen the frame goes first, the title after it.
 void FormWindow::CaptionChanged() {
@@ -201,19 +211,78 @@ void FormWindow::SetVisible(bool visible) {
     hide();
     return;
   }
-  if (!isVisible() && form_.Position == poScreenCenter) CentreOnScreen();
+  // On Wayland the compositor places windows; a program cannot.
+  const bool placedByCompositor = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (!isVisible() && form_.Position == poScreenCenter && !placedByCompositor) CentreOnScreen();
   show();
   raise();
   activateWindow();
+  FocusFirstControl();
 }
 
 void FormWindow::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  // The client area is what we know before the window manager adds its frame.
+  // The client area is all we know before the window manager adds its frame; the frame is
+  // centred once it is known (CentreFrameOnceKnown).
   QRect r(QPoint(0, 0), size());
   r.moveCenter(screen->availableGeometry().center());
   setGeometry(r);
+  centreFrame_ = true;
+}
+
+// The window manager reports its frame (on X11 _NET_FRAME_EXTENTS) after it has taken the
+// window on, and moves the window into it; from then on the whole frame can be centred.
+void FormWindow::CentreFrameOnceKnown() {
+  const QRect frame = frameGeometry();
+  if (frame == geometry()) return;  // no frame yet, or none at all
+  centreFrame_ = false;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect r(QPoint(0, 0), frame.size());
+  r.moveCenter(screen->availableGeometry().center());
+  if (r.topLeft() != frame.topLeft()) move(r.topLeft());  // a top-level's pos is its frame's
+}
+
+bool FormWindow::event(QEvent* event) {
+  // The frame is known by the first paint after the window manager maps the window, or at the
+  // latest when it activates it.
+  if (centreFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint ||
+                       event->type() == QEvent::WindowActivate))
+    CentreFrameOnceKnown();
+  if (event->type() == QEvent::Hide) centreFrame_ = false;
+  return QWidget::event(event);
+}
+
+// A fixed-size window is never maximised or full-screen, even where the title bar offers it anyway
+// (Qt's own title bar on Wayland always draws a maximise button).
+void FormWindow::changeEvent(QEvent* event) {
+  constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event->type() == QEvent::WindowStateChange && form_.BorderStyle != bsSizeable && (windowState() & grown))
+    setWindowState(windowState() & ~grown);
+  QWidget::changeEvent(event);
+}
+
+// The visible control first in tab order gets the keyboard, as in a dialog: Space and Return
+// press a button that has it, and the style draws its focus frame. A form without one (the
+// main window) keeps the keys itself.
+void FormWindow::FocusFirstControl() {
+  QWidget* first = nullptr;
+  int firstOrder = 0;
+  for (const auto& component : form_.Components()) {
+    const auto* control = dynamic_cast<const TControl*>(component.get());
+    if (!control || !control->Visible || control->TabOrder < 0) continue;
+    QWidget* widget = Widget(*control);
+    if (!widget || widget->focusPolicy() == Qt::NoFocus) continue;
+    if (!first || control->TabOrder < firstOrder) {
+      first = widget;
+      firstOrder = control->TabOrder;
+    }
+  }
+  if (!first) return;
+  // The form itself stays out of the focus chain, or an arrow key would move the focus off ＯＫ.
+  setFocusPolicy(Qt::NoFocus);
+  first->setFocus(Qt::TabFocusReason);
 }
 
 void FormWindow::RunModal() {
@@ -249,6 +318,10 @@ bool FormWindow::PressDefaultButton() {
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && PressDefaultButton()) return;
+  if (event->key() == Qt::Key_Escape && form_.Modal()) {  // as in any dialog
+    form_.Close();
+    return;
+  }
   inKey_ = true;
   form_.DoKeyDown(ToVirtualKey(event->key(), event->modifiers()),
                   ToShiftState(event->modifiers(), QGuiApplication::mouseButtons()));
@@ -262,7 +335,9 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
     case Qt::LeftButton: button = mbLeft; break;
     case Qt::RightButton: button = mbRight; break;
     case Qt::MiddleButton: button = mbMiddle; break;
-    default: return;  // the game knows only three buttons
+    case Qt::BackButton: button = mbExtra1; break;
+    case Qt::ForwardButton: button = mbExtra2; break;
+    default: return;  // Windows knows no more buttons than these five
   }
   const QPoint at = event->position().toPoint();
   form_.DoMouseDown(button, ToShiftState(event->modifiers(), event->buttons()), at.x(), at.y());

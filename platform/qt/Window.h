@@ -30,9 +30,13 @@ class FormWindow : public QWidget, public NativeWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CentreOnScreen();
+  void CentreFrameOnceKnown();
+  void FocusFirstControl();
   bool PressDefaultButton();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;
@@ -51,6 +55,7 @@ class FormWindow : public QWidget, public NativeWindow {
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again
   bool closeAgreed_ = false;
   bool endModal_ = false;
+  bool centreFrame_ = false;  // shown centred; the window manager's frame is not known yet
   QEventLoop* modalLoop_ = nullptr;
 };
 

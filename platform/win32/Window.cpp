@@ -334,6 +334,18 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: MouseDown(mbLeft, wParam, lParam); return 0;
     case WM_RBUTTONDOWN: MouseDown(mbRight, wParam, lParam); return 0;
     case WM_MBUTTONDOWN: MouseDown(mbMiddle, wParam, lParam); return 0;
+    case WM_XBUTTONDOWN:  // the side buttons; the high word says which
+      MouseDown(GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? mbExtra1 : mbExtra2, GET_KEYSTATE_WPARAM(wParam), lParam);
+      return TRUE;
+    case WM_QUERYENDSESSION:
+      // Logging off closes the main window as the player would; owned windows go with it.
+      if (hwnd_ != mainWindow || !form_.Visible()) return TRUE;
+      form_.Close();
+      return form_.Visible() ? FALSE : TRUE;
+    case WM_ENDSESSION:
+      // The session ends even without asking first (a forced log-off): close as asked.
+      if (wParam && hwnd_ == mainWindow && form_.Visible()) form_.Close();
+      return 0;
     case WM_CLOSE:
       form_.Close();
       return 0;

@@ -119,7 +119,9 @@ TEST(Canvas, DrawCopiesABitmapClippedAtEveryEdge) {
   MakeBitmap(src, 4, 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) src.ScanLine(y)[x] = ColorToPixel(RGB(x, y, 7));
-  for (auto [dx, dy] : {std::pair{0, 0}, {-2, -1}, {3, 2}, {5, 0}, {-10, 0}}) {
+  // Plain names, not a structured binding: clang 14 cannot capture those in the lambda below.
+  for (const auto& [x0, y0] : {std::pair{0, 0}, {-2, -1}, {3, 2}, {5, 0}, {-10, 0}}) {
+    const int dx = x0, dy = y0;
     TBitmap dst;
     MakeBitmap(dst, 5, 4);
     dst.Canvas->Draw(dx, dy, &src);
@@ -147,7 +149,8 @@ TEST(ImageList, DrawsOnlyThePixelsTheMaskMarksAndClipsAtTheEdges) {
   ASSERT_EQ(list.Count(), 2);
 
   for (int image : {0, 1})
-    for (auto [dx, dy] : {std::pair{1, 1}, {-2, 0}, {4, 2}, {0, -1}}) {
+    for (const auto& [x0, y0] : {std::pair{1, 1}, {-2, 0}, {4, 2}, {0, -1}}) {
+      const int dx = x0, dy = y0;
       SCOPED_TRACE(testing::Message() << "image " << image << " at " << dx << ", " << dy);
       TBitmap dst;
       MakeBitmap(dst, 6, 3);

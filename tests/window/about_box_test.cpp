@@ -1,4 +1,4 @@
-// The About box on Qt: opened modally by any mouse button, closed three ways, its labels and fonts.
+// The About box on Qt: opened modally by any mouse button, closed five ways, owned by the main window, its labels and fonts.
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Ending { ClickOk, CloseWindow, ReturnKey };
+enum class Ending { ClickOk, CloseWindow, ReturnKey, SpaceKey, EscapeKey };
 
 struct ModalCase {
   Qt::MouseButton button;
@@ -23,25 +23,37 @@ struct ModalCase {
 TEST_F(QtGameTest, AnyMouseButtonOpensTheAboutBoxModallyAndTheGameResumesUnchanged) {
   const ModalCase cases[] = {{Qt::LeftButton, Ending::ClickOk, "left, OK"},
                              {Qt::RightButton, Ending::CloseWindow, "right, close"},
-                             {Qt::MiddleButton, Ending::ReturnKey, "middle, Return"}};
+                             {Qt::MiddleButton, Ending::ReturnKey, "middle, Return"},
+                             {Qt::BackButton, Ending::SpaceKey, "back side button, Space"},
+                             {Qt::ForwardButton, Ending::EscapeKey, "forward side button, Escape"}};
   QWidget* about = qtfront::Widget(*Form2);
   auto* ok = qobject_cast<QPushButton*>(qtfront::Widget(*Form2->Button1));
   ASSERT_NE(ok, nullptr);
 
   for (const ModalCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // As after a player's click: the main window active, whatever the last box left behind.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     const std::string title = main->windowTitle().toStdString();
     const int pos = Pos;
     const QImage screen = qtfront::Screen(*Form1);
 
     QWidget* seenModal = nullptr;
     bool active = false;
+    bool okHasFocus = false;
+    bool okKeepsFocus = false;
     std::string titleWhileUp;
     int posWhileUp = -1;
     QTimer::singleShot(0, [&] {
       seenModal = QApplication::activeModalWidget();
       if (!seenModal) return;
       active = QTest::qWaitForWindowActive(seenModal);
+      okHasFocus = QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }, 2000);
+      // Arrows and Tab in the box keep the focus on its only button, as in a dialog.
+      QTest::keyClick(seenModal->windowHandle(), Qt::Key_Right);
+      QTest::keyClick(seenModal->windowHandle(), Qt::Key_Tab);
+      okKeepsFocus = QApplication::focusWidget() == ok;
       PressKey(main, Qt::Key_Right);  // the game must not see keys sent to the blocked window
       Form1->DoKeyDown(VK_RIGHT, 0);
       titleWhileUp = main->windowTitle().toStdString();
@@ -50,6 +62,8 @@ TEST_F(QtGameTest, AnyMouseButtonOpensTheAboutBoxModallyAndTheGameResumesUnchang
         case Ending::ClickOk: QTest::mouseClick(ok, Qt::LeftButton); break;
         case Ending::CloseWindow: seenModal->close(); break;
         case Ending::ReturnKey: QTest::keyClick(seenModal->windowHandle(), Qt::Key_Return); break;
+        case Ending::SpaceKey: QTest::keyClick(seenModal->windowHandle(), Qt::Key_Space); break;
+        case Ending::EscapeKey: QTest::keyClick(seenModal->windowHandle(), Qt::Key_Escape); break;
       }
     });
     // If the box never closes, end it here so the failure is reported instead of hanging.
@@ -68,6 +82,8 @@ TEST_F(QtGameTest, AnyMouseButtonOpensTheAboutBoxModallyAndTheGameResumesUnchang
 
     EXPECT_EQ(seenModal, about);
     EXPECT_TRUE(active);
+    EXPECT_TRUE(okHasFocus) << "ＯＫ (TabOrder 0) must have the keyboard";
+    EXPECT_TRUE(okKeepsFocus);
     EXPECT_FALSE(rescued);
     EXPECT_EQ(titleWhileUp, title);
     EXPECT_EQ(posWhileUp, pos);
@@ -103,6 +119,20 @@ TEST_F(QtGameTest, TheAboutBoxIsAFixedWindowWithItsTitleIconAndDefaultButton) {
   ASSERT_EQ(shown.size(), QSize(32, 32));
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) ASSERT_EQ(shown.pixel(x, y), Form2->Image1->Picture.At(x, y));
+}
+
+// X11 makes this WM_TRANSIENT_FOR with the dialog type, Wayland the toplevel's parent.
+TEST_F(QtGameTest, TheAboutBoxIsADialogOwnedByTheMainWindow) {
+  QWidget* about = qtfront::Widget(*Form2);
+  EXPECT_TRUE(about->isWindow());
+  EXPECT_EQ(about->parentWidget(), main);
+  EXPECT_EQ(about->windowType(), Qt::Dialog);
+  about->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+  EXPECT_EQ(about->windowHandle()->transientParent(), main->windowHandle());
+  about->hide();
+  EXPECT_EQ(main->parentWidget(), nullptr);
+  EXPECT_EQ(main->windowType(), Qt::Window);
 }
 
 TEST_F(QtGameTest, TheAboutBoxLabelsShowTheirTextInAJapaneseGothic) {

@@ -12,6 +12,12 @@ TEST_F(QtGameTest, ShowsTheStatusInAFixedCentredWindowWithoutMaximise) {
   EXPECT_EQ(main->maximumSize(), QSize(300, 55));
   main->resize(400, 100);
   EXPECT_EQ(main->size(), QSize(300, 55));
+  for (Qt::WindowState grown : {Qt::WindowMaximized, Qt::WindowFullScreen}) {  // a title bar's buttons
+    main->setWindowState(grown);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main->windowState() & grown) << grown;
+    EXPECT_EQ(main->size(), QSize(300, 55));
+  }
 
   const Qt::WindowFlags flags = main->windowFlags();
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -145,6 +151,28 @@ TEST_F(QtGameTest, ACloseTheFormRefusesLeavesTheWindowUp) {
   EXPECT_TRUE(Form1->Visible());
   PressKey(main, Qt::Key_Right);
   EXPECT_EQ(main->windowTitle().toStdString(), "20 [1/250]");
+}
+
+// Logging off asks the main window to close the way a player does: the close handler runs.
+TEST_F(QtGameTest, TheSessionEndingClosesTheMainWindowAsAnOrdinaryCloseDoes) {
+  int asked = 0;
+  bool agree = false;
+  Form1->OnCloseQuery = [&](TObject* sender, bool& canClose) {
+    ++asked;
+    canClose = agree;
+    if (agree) Form1->FormCloseQuery(sender, canClose);
+  };
+  EXPECT_FALSE(qtfront::EndSession());  // refused: the session manager is told to wait
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(main->isVisible());
+  ASSERT_NE(Strip, nullptr);
+
+  agree = true;
+  EXPECT_TRUE(qtfront::EndSession());
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Strip, nullptr);
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_FALSE(Form1->Visible());
 }
 
 // A held key: auto-repeat floods the game with presses, on a seeded course it must fight through.

@@ -1,0 +1,96 @@
+// The browser build's figures in headless Chromium: page weight (gzip), start-up against a bare page, one key.
+// usage: node measure.mjs PAGE_DIR BARE_DIR [RUNS]
+import { gzipSync } from 'node:zlib';
+import { launch, serve } from '../../tests/web/harness.mjs';
+
+const [pageDir, bareDir, runsArg] = process.argv.slice(2);
+const runs = Number(runsArg || 21);
+const median = values => {
+  const s = [...values].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const kb = bytes => (bytes / 1024).toFixed(1);
+
+const game = await serve(pageDir);
+const bare = await serve(bareDir);
+const browser = await launch();
+
+async function open(url, viewport = { width: 1000, height: 500 }) {
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  const fetched = [];
+  page.on('response', async response => {
+    try {
+      fetched.push({ url: response.url(), body: await response.body() });
+    } catch { /* a response without a body (a redirect) weighs nothing */ }
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 15000 });
+  return { context, page, fetched };
+}
+
+// Page weight: everything the page fetched, each file compressed as a server would send it.
+{
+  const { context, page, fetched } = await open(game.url);
+  await page.waitForLoadState('networkidle');
+  let raw = 0;
+  let gz = 0;
+  console.log('page weight (each file gzip -9):');
+  for (const f of fetched) {
+    const z = gzipSync(f.body, { level: 9 }).length;
+    raw += f.body.length;
+    gz += z;
+    console.log(`  ${new URL(f.url).pathname.padEnd(18)} ${kb(f.body.length).padStart(8)} KiB  gzip ${kb(z).padStart(7)} KiB`);
+  }
+  console.log(`  ${'total'.padEnd(18)} ${kb(raw).padStart(8)} KiB  gzip ${kb(gz).padStart(7)} KiB (${gz} bytes)`);
+  await context.close();
+}
+
+// Start-up: navigation start to the first frame painted, game and bare page taking turns.
+{
+  const times = { game: [], bare: [] };
+  for (let i = 0; i < runs + 1; ++i) {
+    for (const [name, url] of [['game', game.url], ['bare', bare.url]]) {
+      const { context, page } = await open(url);
+      const t = await page.evaluate(() => window.nuberapoFirstFramePainted);
+      if (i > 0) times[name].push(t);  // the first pair only warms Chromium up
+      await context.close();
+    }
+  }
+  const g = median(times.game);
+  const b = median(times.bare);
+  console.log(`start-up, navigation start to first frame painted, median of ${runs} fresh contexts each:`);
+  console.log(`  game ${g.toFixed(1)} ms   bare page ${b.toFixed(1)} ms   ratio ${(g / b).toFixed(2)}`);
+  console.log(`  game runs ${times.game.map(t => t.toFixed(0)).join(' ')}`);
+  console.log(`  bare runs ${times.bare.map(t => t.toFixed(0)).join(' ')}`);
+}
+
+// One key: a key-down event dispatched in the page, the game's handler, the redraw and the canvas put.
+{
+  const { context, page } = await open(game.url);
+  const result = await page.evaluate(() => {
+    const press = code => window.dispatchEvent(new KeyboardEvent('keydown', { keyCode: code, bubbles: true, cancelable: true }));
+    const batch = 200;
+    const samples = { step: [], still: [] };
+    for (let s = 0; s < 60; ++s) {
+      // Right then Left: two steps where the way is clear (a strike where it is not), back where it started.
+      let t0 = performance.now();
+      for (let i = 0; i < batch; ++i) press(i & 1 ? 37 : 39);
+      samples.step.push((performance.now() - t0) * 1000 / batch);
+      // Left at the start of the course: no rule moves anything, but the frame is drawn and put again.
+      t0 = performance.now();
+      while (/\[(\d+)\//.exec(document.title)[1] !== '0') press(37);
+      t0 = performance.now();
+      for (let i = 0; i < batch; ++i) press(37);
+      samples.still.push((performance.now() - t0) * 1000 / batch);
+    }
+    return samples;
+  });
+  console.log(`one key handled and drawn in the page, median of 60 batches of 200 (µs per key):`);
+  console.log(`  Right/Left ${median(result.step).toFixed(1)} µs   Left with no move ${median(result.still).toFixed(1)} µs`);
+  await context.close();
+}
+
+await browser.close();
+await game.close();
+await bare.close();

@@ -1,0 +1,95 @@
+// Buttons, labels and images as page elements placed at their description's client coordinates.
+#include "Controls.h"
+
+#include <emscripten.h>
+
+#include <map>
+
+#include "Look.h"
+#include "Window.h"
+
+extern "C" {
+// kind: 0 button, 1 label, 2 image, 3 anything else (an empty box).
+void nb_control_create(int windowId, int id, int kind, int left, int top, int width, int height,
+                       const char* caption, const char* fontFamilies, int fontPixels, const char* color,
+                       int visible, int isDefault, const std::uint32_t* picture, int pictureWidth,
+                       int pictureHeight);
+void nb_control_destroy(int id);
+}
+
+namespace webfront {
+
+namespace {
+
+class Control : public NativeControl {
+ public:
+  Control(TForm& form, TControl& control);
+  ~Control() override;
+  static std::map<int, Control*>& Controls() {
+    static std::map<int, Control*> controls;
+    return controls;
+  }
+  TControl& control_;
+
+ private:
+  int id_;
+};
+
+bool IsDefault(const TControl& control) {
+  return dynamic_cast<const TButton*>(&control) != nullptr && control.Visible && control.TabOrder == 0;
+}
+
+Control::Control(TForm& form, TControl& control) : control_(control) {
+  static int lastId = 0;
+  id_ = ++lastId;
+  Controls()[id_] = this;
+  const auto* window = dynamic_cast<const Window*>(form.Native());
+  int kind = 3;
+  std::vector<std::uint32_t> picture;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  if (dynamic_cast<TButton*>(&control) != nullptr) {
+    kind = 0;
+  } else if (auto* image = dynamic_cast<TImage*>(&control)) {
+    kind = 2;
+    picture = ToRgba(image->Picture);
+    pictureWidth = image->Picture.Width;
+    pictureHeight = image->Picture.Height;
+  } else if (dynamic_cast<TLabel*>(&control) != nullptr) {
+    kind = 1;
+  }
+  nb_control_create(window ? window->Id() : 0, id_, kind, control.Left, control.Top, control.Width,
+                    control.Height, control.Caption.c_str(), CssFontFamilies(control.Font).c_str(),
+                    FontPixels(control.Font), CssColor(control.Font.Color).c_str(), control.Visible,
+                    IsDefault(control), picture.data(), pictureWidth, pictureHeight);
+}
+
+Control::~Control() {
+  Controls().erase(id_);
+  nb_control_destroy(id_);
+}
+
+}  // namespace
+
+bool PressDefaultButton(TForm& form) {
+  for (const auto& component : form.Components()) {
+    auto* button = dynamic_cast<TButton*>(component.get());
+    if (button != nullptr && IsDefault(*button)) {
+      button->Click();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace webfront
+
+extern "C" EMSCRIPTEN_KEEPALIVE void nb_button_click(int id) {
+  const auto it = webfront::Control::Controls().find(id);
+  if (it == webfront::Control::Controls().end()) return;
+  if (auto* button = dynamic_cast<TButton*>(&it->second->control_)) button->Click();
+}
+
+std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TControl& control) {
+  return std::make_unique<webfront::Control>(form, control);
+}

@@ -1,0 +1,47 @@
+// Colours, fonts and the whole-number enlargement of the browser front end.
+#include "Look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace webfront {
+
+std::string CssColor(TColor color) {
+  const TColor c = IsSystemColor(color) ? DefaultSystemColor(color) : color;
+  char css[8];
+  std::snprintf(css, sizeof css, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return css;
+}
+
+std::string CssFontFamilies(const TFont& font) {
+  std::string families = "\"" + font.Name + "\"";
+  // The Windows face under its English name, then the Gothic faces of other desktops.
+  if (font.Name == "ＭＳ Ｐゴシック" || font.Charset == "SHIFTJIS_CHARSET")
+    families += ", \"MS PGothic\", \"IPAPGothic\", \"Noto Sans CJK JP\", \"Hiragino Kaku Gothic ProN\", "
+                "\"Yu Gothic\", \"Meiryo\", \"Droid Sans Fallback\"";
+  return families + ", sans-serif";
+}
+
+int FontPixels(const TFont& font) {
+  // Negative heights are character heights in pixels; positive ones include the leading.
+  const int pixels = font.Height < 0 ? -font.Height : font.Height;
+  return pixels > 0 ? pixels : 12;
+}
+
+int DevicePixelsPerPixel(double avail_width, double avail_height, double device_pixel_ratio, int width,
+                         int height) {
+  if (width <= 0 || height <= 0 || !(device_pixel_ratio > 0)) return 1;
+  // A little slack, so rounding in the layout never pushes a fitting size over the edge.
+  const double across = std::floor((avail_width * device_pixel_ratio + 0.01) / width);
+  const double down = std::floor((avail_height * device_pixel_ratio + 0.01) / height);
+  const int most = static_cast<int>(std::clamp(std::min(across, down), 1.0, 64.0));
+  // Prefer a size that is whole in CSS pixels too: the page then lays the frame out on whole device
+  // pixels, where the browser never moves it by one when it rounds.
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  for (int k = most; k >= 1; --k)
+    if (whole(k * width / device_pixel_ratio) && whole(k * height / device_pixel_ratio)) return k;
+  return most;
+}
+
+}  // namespace webfront

@@ -1,0 +1,40 @@
+// The NativeWindow of a form in the page: its frame, caption, visibility and modal display.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Forms.h"
+
+namespace webfront {
+
+class Window : public NativeWindow {
+ public:
+  explicit Window(TForm& form);
+  ~Window() override;
+
+  void CaptionChanged() override;
+  void Present(const TBitmap& bitmap, int x, int y) override;
+  void SetVisible(bool visible) override;
+  void RunModal() override;
+  void EndModal() override;
+
+  TForm& Form() const { return form_; }
+  int Id() const { return id_; }
+  // The window a page event names, or nullptr when it is gone.
+  static Window* Find(int id);
+
+ private:
+  TForm& form_;
+  int id_;
+  // The client area as RGBA bytes, which the page's canvas shows without copying.
+  std::vector<std::uint32_t> frame_;
+  bool inPaint_ = false;
+  bool waiting_ = false;
+  bool endModal_ = false;
+};
+
+// The picture as RGBA bytes in one 32-bit word per pixel, as a canvas wants them.
+std::vector<std::uint32_t> ToRgba(const Picture& picture);
+
+}  // namespace webfront

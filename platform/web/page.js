@@ -1,0 +1,368 @@
+// The page around the game: loading the program, its windows and controls, keys, mouse, touch, scaling.
+'use strict';
+
+(function() {
+  var windows = {};   // id -> {root, caption, client, frame, context, image, main, width, height}
+  var controls = {};  // id -> element
+  var mainWindow = null;
+  var modalWindow = null;
+  var stopped = false;
+  var firstFrame = true;
+
+  function $(id) { return document.getElementById(id); }
+
+  function showMessage(text) {
+    var box = $('message');
+    if (!box) return;
+    box.textContent = text;
+    box.hidden = false;
+  }
+
+  // Something the player must be told: the program could not load, or stopped.
+  function fatal(text) {
+    stopped = true;
+    var loading = $('loading');
+    if (loading) loading.hidden = true;
+    showMessage(text);
+  }
+
+  function pictureCanvas(imageData, className) {
+    var canvas = document.createElement('canvas');
+    canvas.className = className;
+    canvas.width = imageData.width;
+    canvas.height = imageData.height;
+    canvas.getContext('2d').putImageData(imageData, 0, 0);
+    return canvas;
+  }
+
+  function shiftBits(event) {
+    // In TShiftFlag order: shift, alt, ctrl, then the left, right and middle buttons held.
+    var bits = (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
+    var buttons = event.buttons || 0;
+    if (buttons & 1) bits |= 8;
+    if (buttons & 2) bits |= 16;
+    if (buttons & 4) bits |= 32;
+    return bits;
+  }
+
+  function createWindow(id, options) {
+    var root = document.createElement('section');
+    root.className = 'window' + (options.main ? ' main' : ' dialog');
+    root.dataset.window = String(id);
+    root.hidden = true;
+
+    var bar = document.createElement('header');
+    bar.className = 'titlebar';
+    if (options.icon) bar.appendChild(pictureCanvas(options.icon, 'icon'));
+    var caption = document.createElement('span');
+    caption.className = 'caption';
+    caption.textContent = options.caption;
+    caption.id = 'caption-' + id;
+    root.setAttribute('aria-labelledby', caption.id);
+    bar.appendChild(caption);
+    if (options.closeButton) {
+      var close = document.createElement('button');
+      close.className = 'close';
+      close.type = 'button';
+      close.tabIndex = -1;
+      close.setAttribute('aria-label', '閉じる');
+      close.textContent = '×';
+      close.addEventListener('click', function() { Module._nb_close(id); });
+      bar.appendChild(close);
+    }
+    root.appendChild(bar);
+
+    var client = document.createElement('div');
+    client.className = 'client';
+    client.style.width = options.width + 'px';
+    client.style.height = options.height + 'px';
+    client.style.background = options.background;
+    var frame = document.createElement('canvas');
+    frame.className = 'frame';
+    frame.width = options.width;
+    frame.height = options.height;
+    client.appendChild(frame);
+    root.appendChild(client);
+
+    var w = {root: root, caption: caption, client: client, frame: frame, context: frame.getContext('2d'),
+             image: null, main: options.main, width: options.width, height: options.height};
+    windows[id] = w;
+
+    if (options.main) {
+      mainWindow = w;
+      document.title = options.caption;
+      // Any button pressed on the frame goes to the game; the press that focuses the page counts too.
+      frame.addEventListener('mousedown', function(event) {
+        event.preventDefault();
+        focusGame();
+        var r = frame.getBoundingClientRect();
+        var x = Math.floor((event.clientX - r.left) * w.width / r.width);
+        var y = Math.floor((event.clientY - r.top) * w.height / r.height);
+        Module._nb_mouse_down(id, event.button, shiftBits(event), x, y);
+      });
+      frame.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      // The side buttons open the box too; they must not also take the page back or forward.
+      frame.addEventListener('mouseup', function(event) { if (event.button > 2) event.preventDefault(); });
+      $('desktop').insertBefore(root, $('touch'));
+      layout();
+    } else {
+      root.setAttribute('role', 'dialog');
+      root.setAttribute('aria-modal', 'true');
+      $('modal-layer').appendChild(root);
+    }
+  }
+
+  function destroyWindow(id) {
+    var w = windows[id];
+    if (!w) return;
+    w.root.remove();
+    delete windows[id];
+  }
+
+  function setCaption(id, text) {
+    var w = windows[id];
+    // Every key sets the caption, mostly to what it was: the title bar and the tab need not hear of it.
+    if (!w || w.captionText === text) return;
+    w.captionText = text;
+    w.caption.textContent = text;
+    if (w.main) document.title = text;
+  }
+
+  function present(id, buffer, pointer, left, top, width, height) {
+    var w = windows[id];
+    if (!w) return;
+    // A view of the program's memory, made again only when the memory has grown.
+    if (!w.image || w.image.data.buffer !== buffer || w.imagePointer !== pointer) {
+      w.image = new ImageData(new Uint8ClampedArray(buffer, pointer, w.width * w.height * 4), w.width, w.height);
+      w.imagePointer = pointer;
+    }
+    w.context.putImageData(w.image, 0, 0, left, top, width, height);
+    if (w.main && firstFrame) {
+      firstFrame = false;
+      var loading = $('loading');
+      if (loading) loading.hidden = true;
+      window.nuberapoFirstFrame = performance.now();
+      // The callback after next runs once the frame holding the picture has been rendered.
+      requestAnimationFrame(function() {
+        requestAnimationFrame(function() { window.nuberapoFirstFramePainted = performance.now(); });
+      });
+    }
+  }
+
+  function setVisible(id, visible) {
+    var w = windows[id];
+    if (!w) return;
+    w.root.hidden = !visible;
+    if (w.main) {
+      if (visible) {
+        layout();
+        focusGame();
+      }
+      return;
+    }
+    var layer = $('modal-layer');
+    if (visible) {
+      // Presses beside the box change nothing, not even the focus.
+      if (!layer.onmousedown) layer.onmousedown = function(event) {
+        if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+      };
+      modalWindow = w;
+      layer.hidden = false;
+      layoutDialog(w);
+      var button = w.root.querySelector('button.default');
+      if (button) button.focus();
+    } else if (modalWindow === w) {
+      modalWindow = null;
+      layer.hidden = true;
+      focusGame();
+    }
+  }
+
+  function createControl(windowId, id, c) {
+    var w = windows[windowId];
+    if (!w) return;
+    var element;
+    if (c.kind === 'button') {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.textContent = c.caption;
+      if (c.isDefault) element.classList.add('default');
+      element.addEventListener('click', function() { Module._nb_button_click(id); });
+    } else if (c.kind === 'image') {
+      element = c.picture ? pictureCanvas(c.picture, '') : document.createElement('div');
+    } else {
+      element = document.createElement('div');
+      element.textContent = c.caption;
+    }
+    element.classList.add('control', c.kind);
+    var s = element.style;
+    s.left = c.left + 'px';
+    s.top = c.top + 'px';
+    // A label grows to its text, so a wider fallback font never cuts it off.
+    s[c.kind === 'label' ? 'minWidth' : 'width'] = c.width + 'px';
+    s.height = c.height + 'px';
+    s.fontFamily = c.fontFamilies;
+    s.fontSize = c.fontPixels + 'px';
+    s.color = c.color;
+    element.hidden = !c.visible;
+    controls[id] = element;
+    w.client.appendChild(element);
+  }
+
+  function destroyControl(id) {
+    if (controls[id]) controls[id].remove();
+    delete controls[id];
+  }
+
+  function ended() {
+    stopped = true;
+    showMessage('ゲームは終了しました。ページを再読み込みすると、また遊べます。');
+  }
+
+  function focusGame() {
+    var desktop = $('desktop');
+    if (desktop && document.activeElement !== desktop) desktop.focus({preventScroll: true});
+  }
+
+  // Sizes page.css gives the frame's surroundings, so the layout needs no measuring (which would make the
+  // browser lay out and match fonts before the first frame).
+  var TITLE_BAR = 22, BORDER = 1, TOUCH_HEIGHT = 16 + 72, TOUCH_WIDTH = 2 * 96 + 24, MARGIN = 12;
+
+  // Whole device pixels per game pixel: square, crisp blocks at any zoom and device pixel ratio.
+  function layout() {
+    if (!mainWindow || !Module._nb_scale) return;
+    var ratio = window.devicePixelRatio || 1;
+    var touch = !$('touch').hidden;
+    var spare = 2 * MARGIN + TITLE_BAR + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
+    var k = Module._nb_scale(window.innerWidth - 2 * MARGIN - 2 * BORDER, window.innerHeight - spare, ratio,
+                             mainWindow.width, mainWindow.height);
+    var width = mainWindow.width * k / ratio;
+    var height = mainWindow.height * k / ratio;
+    mainWindow.scale = k;
+    mainWindow.frame.style.width = mainWindow.client.style.width = width + 'px';
+    mainWindow.frame.style.height = mainWindow.client.style.height = height + 'px';
+    // Whole CSS pixels from the viewport's corner, so the frame starts on a device pixel.
+    var outerWidth = Math.max(width + 2 * BORDER, touch ? TOUCH_WIDTH : 0);
+    var outerHeight = TITLE_BAR + height + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
+    var desktop = $('desktop');
+    desktop.style.left = Math.max(0, Math.floor((window.innerWidth - outerWidth) / 2)) + 'px';
+    desktop.style.top = Math.max(0, Math.floor((window.innerHeight - outerHeight) / 2)) + 'px';
+    if (modalWindow) layoutDialog(modalWindow);
+  }
+
+  // The box is laid out in its own pixels, enlarged by a whole number that keeps it on the screen.
+  function layoutDialog(w) {
+    fitLabels(w);
+    var k = mainWindow && mainWindow.scale ? mainWindow.scale / (window.devicePixelRatio || 1) : 1;
+    var zoom = Math.max(1, Math.min(Math.floor(k / 2), Math.floor((window.innerWidth - 16) / (w.width + 8))));
+    w.root.style.zoom = String(zoom);
+  }
+
+  // A label whose text passes the box's edge pushes the edge out, keeping the margin the form gave
+  // it; the form's size stays whenever the text fits. Measured only when the box is shown.
+  function fitLabels(w) {
+    var width = w.width, height = w.height;
+    w.client.querySelectorAll('.control.label').forEach(function(label) {
+      if (label.hidden) return;
+      var given = parseFloat(label.style.minWidth) || 0, givenHeight = parseFloat(label.style.height) || 0;
+      var right = label.offsetLeft + label.scrollWidth, bottom = label.offsetTop + label.scrollHeight;
+      if (right > w.width) width = Math.max(width, right + Math.max(0, w.width - label.offsetLeft - given));
+      if (bottom > w.height) height = Math.max(height, bottom + Math.max(0, w.height - label.offsetTop - givenHeight));
+    });
+    w.client.style.width = width + 'px';
+    w.client.style.height = height + 'px';
+  }
+
+  // Keys that would scroll the page or press a focused button are the game's; Tab too while the box
+  // is up, so the focus stays in it. Everything else (reload, zoom, ...) stays the browser's.
+  var pageKeys = {13: 1, 32: 1, 33: 1, 34: 1, 35: 1, 36: 1, 37: 1, 38: 1, 39: 1, 40: 1};
+
+  function keyDown(event) {
+    if (stopped || !Module._nb_key_down || event.isComposing) return;
+    var code = event.keyCode || event.which || 0;
+    var onButton = modalWindow && event.target instanceof HTMLButtonElement && modalWindow.root.contains(event.target);
+    // Space on the focused button presses it the way the browser does, on release.
+    if (!(onButton && code === 32) && (pageKeys[code] || (modalWindow && code === 9))) event.preventDefault();
+    Module._nb_key_down(code, shiftBits(event));
+  }
+
+  function setUpTouch() {
+    var touch = $('touch');
+    var hasTouch = ('ontouchstart' in window) || navigator.maxTouchPoints > 0;
+    touch.hidden = !hasTouch;
+    if (!hasTouch) return;
+    touch.querySelectorAll('button[data-key]').forEach(function(button) {
+      var key = Number(button.dataset.key);
+      var repeat = null;
+      function stop() {
+        clearTimeout(repeat);
+        clearInterval(repeat);
+        repeat = null;
+      }
+      button.addEventListener('pointerdown', function(event) {
+        event.preventDefault();
+        if (stopped || modalWindow || !Module._nb_key_down) return;
+        stop();
+        Module._nb_key_down(key, 0);
+        // Held down, it repeats like a held key.
+        repeat = setTimeout(function() {
+          repeat = setInterval(function() { if (!modalWindow) Module._nb_key_down(key, 0); }, 50);
+        }, 400);
+      });
+      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(name) { button.addEventListener(name, stop); });
+      button.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+    });
+  }
+
+  // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
+  // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
+  var url = 'nuberapo.wasm';
+  var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
+    if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
+    var type = response.headers.get('Content-Type') || '';
+    if (WebAssembly.compileStreaming && type.indexOf('application/wasm') === 0) return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
+  });
+  compiled.catch(function() {});  // reported once nuberapo.js asks for it
+
+  function instantiateWasm(imports, done) {
+    compiled.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) { return [instance, module]; });
+    }).then(function(result) {
+      done(result[0], result[1]);
+    }, function(error) {
+      var text = String(error && error.message || error);
+      if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError)
+        text = url + ' is damaged or incomplete and cannot be started (' + text + ').';
+      else if (error instanceof TypeError)
+        text = url + ' could not be loaded (' + text + ').';
+      fatal('ゲームを読み込めませんでした。' + text);
+    });
+    return {};
+  }
+
+  window.Module = {
+    page: {createWindow: createWindow, destroyWindow: destroyWindow, setCaption: setCaption, present: present,
+           setVisible: setVisible, createControl: createControl, destroyControl: destroyControl,
+           fatal: fatal, ended: ended},
+    instantiateWasm: instantiateWasm,
+    onAbort: function(what) {
+      if (!stopped) fatal('ゲームが止まりました。' + (what ? String(what) : ''));
+    },
+    printErr: function(text) { console.warn(text); }
+  };
+
+  function start() {
+    setUpTouch();
+    layout();
+    focusGame();
+  }
+
+  window.addEventListener('keydown', keyDown, true);
+  window.addEventListener('resize', layout);
+  window.nuberapoScriptMissing = function() {
+    fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
+  };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();

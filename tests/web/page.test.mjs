@@ -1,0 +1,350 @@
+// The game's page in headless Chromium: caption, frame pixels, keys, About box, scrolling, touch, scale, load errors.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import {
+  caption, captionAfter, dialog, frameBox, framePixels, launch, openGame, pageDir, parseCaption, ready, serve,
+  waitForDialog, watchProblems,
+} from './harness.mjs';
+
+const notReady = ready();
+let browser;
+let server;
+
+before(async () => {
+  if (notReady) return;
+  server = await serve(pageDir);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const SKY_TOP = 0;
+const GROUND = 0xffc8c8;
+
+// The colour that fills most of a region: the sky of a column, whatever stands in front of it.
+function commonColour(frame, left, top, right, bottom) {
+  const counts = new Map();
+  for (let y = top; y < bottom; ++y)
+    for (let x = left; x < right; ++x) {
+      const p = frame.pixels[y * frame.width + x];
+      counts.set(p, (counts.get(p) || 0) + 1);
+    }
+  return [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
+}
+
+function skyOf(pos, column) {
+  const a = Math.min(255, Math.max(0, pos + column - 2));
+  return (a << 16) | (255 - a);
+}
+
+const hex = c => '#' + c.toString(16).padStart(6, '0');
+
+function checkFrame(frame, pos) {
+  assert.equal(frame.width, 300);
+  assert.equal(frame.height, 55);
+  for (let i = 0; i < 12; ++i)
+    assert.equal(hex(commonColour(frame, 25 * i, SKY_TOP, 25 * i + 25, 50)), hex(skyOf(pos, i)),
+                 `sky of column ${i} at position ${pos}`);
+  // The ground: a black outline around a pink band.
+  for (let x = 0; x < 300; ++x) {
+    assert.equal(hex(frame.pixels[50 * 300 + x]), '#000000', `ground's top edge at x ${x}`);
+    assert.equal(hex(frame.pixels[54 * 300 + x]), '#000000', `ground's bottom edge at x ${x}`);
+  }
+  for (let y = 51; y < 54; ++y) {
+    assert.equal(hex(frame.pixels[y * 300]), '#000000');
+    assert.equal(hex(frame.pixels[y * 300 + 299]), '#000000');
+    for (let x = 1; x < 299; ++x) assert.equal(hex(frame.pixels[y * 300 + x]), hex(GROUND), `ground at ${x}, ${y}`);
+  }
+  // The stick figure is drawn in black in its cell, at x 50 to 99.
+  let black = 0;
+  for (let y = 0; y < 50; ++y)
+    for (let x = 50; x < 100; ++x) if (frame.pixels[y * 300 + x] === 0) ++black;
+  assert.ok(black > 40, `the player's black lines in its cell (${black} pixels)`);
+}
+
+describe('the game page', { skip: notReady || false }, () => {
+  test('shows the caption in its title bar and as the document title, with the icon', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    assert.equal(await caption(page), '20 [0/250]');
+    assert.equal(await page.title(), '20 [0/250]');
+    const icon = await page.locator('.window.main .titlebar canvas.icon').evaluate(c => {
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let opaque = 0;
+      for (let i = 3; i < d.length; i += 4) if (d[i] === 255) ++opaque;
+      return { width: c.width, height: c.height, opaque };
+    });
+    assert.deepEqual([icon.width, icon.height], [32, 32]);
+    assert.ok(icon.opaque > 100, 'the icon is drawn');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('draws sky, ground and player for the position in the caption after a run of keys', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    checkFrame(await framePixels(page), 0);
+    let text = await caption(page);
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowLeft', 'ArrowRight', 'ArrowRight']) {
+      const before = text;
+      await page.keyboard.press(key);
+      if (key === 'ArrowRight') text = await captionAfter(page, before, key);  // a step or a strike, never nothing
+      else text = await caption(page);
+      assert.equal(await page.title(), text);
+      checkFrame(await framePixels(page), parseCaption(text).pos);
+    }
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('keys with no rule change neither the caption nor the frame', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    // At position 0, Left has nowhere to go.
+    const keys = ['ArrowLeft', 'ArrowUp', 'ArrowDown', 'a', 'Z', '5', 'Enter', 'Space', 'Escape', 'F2', 'Shift', 'PageDown'];
+    const before = { caption: await caption(page), frame: await framePixels(page) };
+    for (const key of keys) {
+      await page.keyboard.press(key);
+      assert.equal(await caption(page), before.caption, `caption after ${key}`);
+      assert.deepEqual((await framePixels(page)).pixels, before.frame.pixels, `frame after ${key}`);
+    }
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('does not scroll the page on arrow keys, Space or Page Down', async () => {
+    const { context, page, problems } = await openGame(browser, server.url, { viewport: { width: 320, height: 120 } });
+    await page.evaluate(() => {
+      window.unprevented = [];
+      window.addEventListener('keydown', e => { if (!e.defaultPrevented) window.unprevented.push(e.key); });
+    });
+    for (const key of ['ArrowDown', 'ArrowUp', 'ArrowRight', 'ArrowLeft', 'Space', 'PageDown', 'End'])
+      await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => window.unprevented), []);
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, document.scrollingElement.scrollTop]),
+                     [0, 0, 0]);
+    // The browser's own keys stay the browser's.
+    for (const key of ['F1', 'Control+Equal', 'Tab']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => window.unprevented), ['F1', 'Control', '=', 'Tab']);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a first press on the frame opens the About box even when the page had lost the focus', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    await page.evaluate(() => document.activeElement && document.activeElement.blur());
+    const box = await frameBox(page);
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await waitForDialog(page, true, 'one click');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  for (const button of ['left', 'right', 'middle']) {
+    test(`the ${button} button on the frame opens the About box, laid out from its form`, async () => {
+      const { context, page, problems } = await openGame(browser, server.url);
+      const box = await frameBox(page);
+      await page.mouse.click(box.x + 10, box.y + 10, { button });
+      await waitForDialog(page, true, `a ${button} press`);
+      const about = dialog(page);
+      assert.equal(await about.locator('.titlebar .caption').textContent(), 'About ぬべらぽ！');
+      const layout = await about.evaluate(root => {
+        const client = root.querySelector('.client');
+        const controls = [...client.querySelectorAll('.control')].map(e => {
+          const s = getComputedStyle(e);
+          return { kind: [...e.classList].find(c => c !== 'control' && c !== 'default'), text: e.textContent,
+                   left: e.offsetLeft, top: e.offsetTop, width: e.offsetWidth, height: e.offsetHeight,
+                   color: s.color, size: s.fontSize, family: s.fontFamily };
+        });
+        return { width: client.offsetWidth, height: client.offsetHeight, controls, focused: document.activeElement.textContent,
+                 background: getComputedStyle(client).backgroundColor };
+      });
+      assert.deepEqual([layout.width, layout.height], [263, 89]);
+      assert.equal(layout.background, 'rgb(240, 240, 240)');
+      const byText = Object.fromEntries(layout.controls.map(c => [c.text || c.kind, c]));
+      assert.deepEqual([byText.image.left, byText.image.top, byText.image.width, byText.image.height], [16, 16, 32, 32]);
+      const title = byText['ぬべらぽ！'];
+      assert.deepEqual([title.left, title.top, title.color, title.size], [64, 16, 'rgb(255, 0, 128)', '24px']);
+      assert.match(title.family, /^"ＭＳ Ｐゴシック", "MS PGothic", "?IPAPGothic"?, "Noto Sans CJK JP"/);
+      assert.deepEqual([byText['Version 0.01'].left, byText['Version 0.01'].top, byText['Version 0.01'].size], [192, 32, '12px']);
+      assert.deepEqual([byText['制作：ぬべらぽ開発チーム'].left, byText['制作：ぬべらぽ開発チーム'].top], [16, 64]);
+      const ok = byText['ＯＫ'];
+      assert.deepEqual([ok.kind, ok.left, ok.top, ok.width, ok.height], ['button', 184, 56, 67, 25]);
+      assert.equal(layout.focused, 'ＯＫ', 'the ＯＫ button has the focus');
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+
+  // Each way of closing: the box blocks keys and presses while up, and the game plays on after.
+  const closers = {
+    'ＯＫ': page => dialog(page).getByRole('button', { name: 'ＯＫ' }).click(),
+    'Return': page => page.keyboard.press('Enter'),
+    'Space on the button': page => page.keyboard.press('Space'),
+    'its close button': page => dialog(page).locator('.titlebar .close').click(),
+    'Escape': page => page.keyboard.press('Escape'),
+  };
+  for (const [name, close] of Object.entries(closers)) {
+    test(`the About box blocks the game and closes by ${name}`, async () => {
+      const { context, page, problems } = await openGame(browser, server.url);
+      const box = await frameBox(page);
+      await page.mouse.click(box.x + 20, box.y + 20);
+      await waitForDialog(page, true, 'a press on the frame');
+      const before = { caption: await caption(page), frame: await framePixels(page) };
+      for (const key of ['ArrowRight', 'ArrowRight', 'ArrowLeft']) await page.keyboard.press(key);
+      await page.mouse.click(box.x + 5, box.y + 5);
+      assert.equal(await caption(page), before.caption, 'keys do not reach the game while the box is up');
+      assert.deepEqual((await framePixels(page)).pixels, before.frame.pixels);
+      await close(page);
+      await waitForDialog(page, false, name);
+      await page.keyboard.press('ArrowRight');
+      await captionAfter(page, before.caption, 'ArrowRight once the box is closed');
+      // ShowModal returned: the next press opens the box again.
+      await page.mouse.click(box.x + 20, box.y + 20);
+      await waitForDialog(page, true, 'a second press on the frame');
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+
+  test('the side buttons (back, forward) open the About box too, and the page stays where it is', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    const url = page.url();
+    for (const [button, name] of [[3, 'back'], [4, 'forward']]) {
+      const box = await frameBox(page);
+      await page.locator('.window.main canvas.frame').evaluate((frame, { button, x, y }) => {
+        for (const type of ['mousedown', 'mouseup'])
+          frame.dispatchEvent(new MouseEvent(type, { button, clientX: x, clientY: y, bubbles: true, cancelable: true }));
+      }, { button, x: box.x + 30, y: box.y + 30 });
+      await waitForDialog(page, true, `a press of the ${name} button`);
+      await page.keyboard.press('Escape');
+      await waitForDialog(page, false, `Escape after the ${name} button`);
+    }
+    assert.equal(page.url(), url);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a label wider than the About box pushes its edge out, keeping the margin the form gave it', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    // A wider face, as a fallback font can be.
+    await page.addStyleTag({ content: '.control.label { letter-spacing: 4px; }' });
+    const box = await frameBox(page);
+    await page.mouse.click(box.x + 10, box.y + 10);
+    await waitForDialog(page, true, 'a press on the frame');
+    const fit = await dialog(page).evaluate(root => {
+      const client = root.querySelector('.client');
+      const label = [...client.querySelectorAll('.control.label')].find(e => e.textContent === 'Version 0.01');
+      return { width: client.offsetWidth, height: client.offsetHeight, right: label.offsetLeft + label.scrollWidth };
+    });
+    assert.ok(fit.right > 263 - 8, `the wide text really passes the margin (ends at ${fit.right})`);
+    assert.equal(fit.width, fit.right + 8, 'the box grows just enough: the label plus its margin');
+    assert.equal(fit.height, 89);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('on a touch screen, two buttons under the frame walk; without touch there are none', async () => {
+    const plain = await openGame(browser, server.url);
+    assert.equal(await plain.page.locator('#touch').isVisible(), false);
+    await plain.context.close();
+
+    const { context, page, problems } = await openGame(browser, server.url,
+      { hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 }, deviceScaleFactor: 2 });
+    const right = page.getByRole('button', { name: '右へ' });
+    const left = page.getByRole('button', { name: '左へ' });
+    assert.ok(await right.isVisible() && await left.isVisible(), 'touch buttons are shown');
+    const frame = await frameBox(page);
+    const buttons = await right.boundingBox();
+    assert.ok(buttons.y >= frame.y + frame.height, 'the buttons are below the frame');
+    let text = await caption(page);
+    await right.tap();
+    text = await captionAfter(page, text, 'a tap on →');
+    const { pos } = parseCaption(text);
+    if (pos > 0) {
+      await left.tap();
+      assert.equal(parseCaption(await captionAfter(page, text, 'a tap on ←')).pos, pos - 1);
+    }
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('at device pixel ratio 2 each game pixel is a square block of one colour', async () => {
+    const { context, page, problems } = await openGame(browser, server.url,
+      { deviceScaleFactor: 2, viewport: { width: 800, height: 400 } });
+    const frame = await framePixels(page);
+    const shot = await page.screenshot();
+    const result = await page.evaluate(async ({ png, source }) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      // Where the frame is, in device pixels: whole numbers, or its blocks could not all be even.
+      const ratio = window.devicePixelRatio;
+      const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
+      const [left, top, width, height] = [r.left * ratio, r.top * ratio, r.width * ratio, r.height * ratio];
+      const k = width / 300;
+      if (![left, top, width, height].every(Number.isInteger)) return { left, top, width, height, k };
+      const d = g.getImageData(left, top, width, height).data;
+      let wrong = 0;
+      let first = '';
+      for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x) {
+          const i = 4 * (y * width + x);
+          const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+          const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
+          if (p !== want) {
+            if (!wrong) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
+            ++wrong;
+          }
+        }
+      return { left, top, width, height, k, wrong, first };
+    }, { png: shot.toString('base64'), source: frame.pixels });
+    assert.ok([result.left, result.top].every(Number.isInteger), `the frame starts on a device pixel (${result.left}, ${result.top})`);
+    assert.ok(Number.isInteger(result.k) && result.k >= 2, `a whole number of device pixels per game pixel (${result.k})`);
+    assert.equal(result.height, 55 * result.k);
+    assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
+describe('a page whose program cannot load', { skip: notReady || false }, () => {
+  const wasm = () => readFile(join(pageDir, 'nuberapo.wasm'));
+  const cases = {
+    'a missing .wasm': { file: 'nuberapo.wasm', fulfil: async () => ({ status: 404, body: 'not found' }), says: /nuberapo\.wasm.*404/ },
+    'a truncated .wasm': {
+      file: 'nuberapo.wasm',
+      fulfil: async () => ({ status: 200, contentType: 'application/wasm', body: (await wasm()).subarray(0, 40000) }),
+      says: /nuberapo\.wasm is damaged or incomplete/,
+    },
+    'a .wasm that is not one': {
+      file: 'nuberapo.wasm', fulfil: async () => ({ status: 200, contentType: 'application/wasm', body: '<html>' }),
+      says: /nuberapo\.wasm is damaged or incomplete/,
+    },
+    'a missing .js': { file: 'nuberapo.js', fulfil: async () => ({ status: 404, body: 'not found' }), says: /nuberapo\.js could not be loaded/ },
+  };
+  for (const [name, c] of Object.entries(cases)) {
+    test(`says so in the page for ${name}`, async () => {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      await page.route('**/' + c.file, async route => route.fulfill(await c.fulfil()));
+      await page.goto(server.url);
+      const message = page.locator('#message');
+      await message.waitFor({ state: 'visible', timeout: 10000 })
+        .catch(() => { throw new Error(`timed out waiting for the error message for ${name}`); });
+      assert.match(await message.textContent(), c.says);
+      assert.match(await message.textContent(), /ゲームを読み込めませんでした/);
+      assert.equal(await page.locator('#loading').isVisible(), false);
+      // The browser itself reports the failed fetch; nothing else may go wrong.
+      assert.deepEqual(problems.filter(p => !/Failed to load resource|preload/.test(p)), []);
+      await context.close();
+    });
+  }
+});
