@@ -11,7 +11,7 @@ namespace win32 {
 ControlWindow::ControlWindow(FormWindow& owner, TControl& control, int id)
     : owner_(owner), control_(control), id_(id) {
   owner_.AddControl(this);
-  if (owner_.Handle() != nullptr) Create();
+  if (owner_.HasWindow()) Create();
 }
 
 // Made with the form's own window. A hidden control never shows, so it gets no window at all.

@@ -22,7 +22,12 @@ class FormWindow : public NativeWindow {
   void RunModal() override;
   void EndModal() override;
 
-  HWND Handle() const { return hwnd_; }
+  // The window, made now if the form has not been shown yet (it is made when first shown).
+  HWND Handle() const {
+    const_cast<FormWindow*>(this)->Realize();
+    return hwnd_;
+  }
+  bool HasWindow() const { return hwnd_ != nullptr; }
   TForm& Form() { return form_; }
   // The DPI the form's lengths and fonts are scaled to: the monitor's, or for a form that
   // paints its own picture the whole multiple of 96 at or below it, so its pixels stay square.
