@@ -1,4 +1,4 @@
-// Runs the benchmarks, then prints how our frame compares with Qt's and with the copy floor.
+// Runs the benchmarks, then prints how our frame compares with Qt's and with the copy and fill floors.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,12 +31,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void PrintRatios() const {
     const double copy = Time("CopyFloor");
+    const double fill = Time("MemsetFloor");
     for (const char* view : {"start", "crowded"}) {
       const double ours = Time(std::string("OurFrame/") + view);
       const double qt = Time(std::string("QtPeerFrame/") + view);
       if (ours <= 0) continue;
-      std::printf("frame %-8s ours/Qt %s   ours/copy %s\n", view, Ratio(ours, qt).c_str(),
-                  Ratio(ours, copy).c_str());
+      std::printf("frame %-8s ours/Qt %s   ours/copy %s   ours/memset %s\n", view, Ratio(ours, qt).c_str(),
+                  Ratio(ours, copy).c_str(), Ratio(ours, fill).c_str());
     }
   }
 

@@ -1,4 +1,4 @@
-// One full frame: ours (TForm1::Button1Click into Strip), Qt's raster painter, and a plain copy.
+// One full frame: ours (TForm1::Button1Click into Strip), Qt's raster painter, a plain copy and a fill.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -52,6 +52,17 @@ void CopyFloor(benchmark::State& state) {
   }
 }
 
+// Writing a frame's 66,000 bytes once: what a frame that writes each pixel once would cost at best.
+void MemsetFloor(benchmark::State& state) {
+  std::vector<Pixel> to(300 * 55);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(to.data());
+    std::memset(to.data(), 0x5A, to.size() * sizeof(Pixel));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(OurFrame, start, bench::StartView);
@@ -59,3 +70,4 @@ BENCHMARK_CAPTURE(OurFrame, crowded, bench::CrowdedView);
 BENCHMARK_CAPTURE(QtPeerFrame, start, bench::StartView);
 BENCHMARK_CAPTURE(QtPeerFrame, crowded, bench::CrowdedView);
 BENCHMARK(CopyFloor);
+BENCHMARK(MemsetFloor);

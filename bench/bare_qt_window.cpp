@@ -3,7 +3,10 @@
 // and it quits soon after its first paint (or at once when asked to close, as the game does).
 // With --text it also writes a line in the game's Japanese font, so the cost of loading the font
 // database, which any window with text pays, can be told apart from the game's own.
+// With --keys it stays open and, on every key, repaints at once in the other of two colours: the
+// yardstick for key to screen (repaint(), as the game presents; update() would wait for a timer).
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -13,11 +16,18 @@ namespace {
 class BareWindow : public QWidget {
  public:
   bool WithText = false;
+  bool Keys = false;
 
  protected:
+  void keyPressEvent(QKeyEvent*) override {
+    if (!Keys) return;
+    flipped_ = !flipped_;
+    repaint();
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(255, 200, 200));
+    painter.fillRect(rect(), flipped_ ? QColor(200, 255, 200) : QColor(255, 200, 200));
     if (WithText) {
       QFont font(QStringLiteral("IPAPGothic"));
       font.setPixelSize(12);
@@ -25,12 +35,13 @@ class BareWindow : public QWidget {
       painter.drawText(4, 14, QString::fromUtf8("ぬべらぽ！"));
     }
     // Not at once: a window gone within a millisecond of its paint cannot be seen from outside.
-    if (!painted_) QTimer::singleShot(500, qApp, &QApplication::quit);
+    if (!painted_ && !Keys) QTimer::singleShot(500, qApp, &QApplication::quit);
     painted_ = true;
   }
 
  private:
   bool painted_ = false;
+  bool flipped_ = false;
 };
 
 }  // namespace
@@ -39,6 +50,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   BareWindow window;
   window.WithText = app.arguments().contains(QStringLiteral("--text"));
+  window.Keys = app.arguments().contains(QStringLiteral("--keys"));
   window.setWindowTitle("bare");
   window.setFixedSize(300, 55);
   window.show();

@@ -1,10 +1,14 @@
 // The least a Win32 program can do to show a 300 x 55 window: the yardstick for the .exe's start-up.
 // It fills its client area with the colour of the game's ground at its first paint, so both are
 // timed by the same pixel, and quits soon after (or at once when asked to close, as the game does).
+// With --keys it stays open and, on every key, blits a 300 x 55 picture of the other of two colours
+// straight from GetDC, as the game presents: the yardstick for key to screen.
 #ifndef UNICODE
 #define UNICODE
 #endif
 #include <windows.h>
+
+#include <cstring>
 
 namespace {
 
@@ -15,6 +19,25 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 constexpr DWORD kExStyle = 0;
 
 bool painted = false;
+bool keys = false;
+bool flipped = false;
+
+// Two 300 x 55 top-down 32-bit pictures, one per colour.
+constexpr int kWidth = 300, kHeight = 55;
+DWORD pictures[2][kWidth * kHeight];
+
+void Blit(HWND window) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC dc = GetDC(window);
+  SetDIBitsToDevice(dc, 0, 0, kWidth, kHeight, 0, 0, 0, kHeight, pictures[flipped], &info, DIB_RGB_COLORS);
+  ReleaseDC(window, dc);
+}
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -27,10 +50,15 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       FillRect(dc, &client, ground);
       DeleteObject(ground);
       EndPaint(window, &ps);
-      if (!painted) SetTimer(window, kQuitTimer, kQuitAfterMs, nullptr);
+      if (!painted && !keys) SetTimer(window, kQuitTimer, kQuitAfterMs, nullptr);
       painted = true;
       return 0;
     }
+    case WM_KEYDOWN:
+      if (!keys) break;
+      flipped = !flipped;
+      Blit(window);
+      return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers it all; erasing first would flash the class colour
     case WM_TIMER:
@@ -45,7 +73,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  keys = commandLine != nullptr && std::strstr(commandLine, "--keys") != nullptr;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    pictures[0][i] = 0xFFC8C8;  // 0x00RRGGBB in a DIB
+    pictures[1][i] = 0xC8FFC8;
+  }
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;

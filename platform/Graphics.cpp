@@ -2,6 +2,7 @@
 #include "Graphics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 TBitmap::TBitmap() : Canvas(new TCanvas(*this)), canvas_(Canvas) {}
@@ -10,47 +11,96 @@ void TBitmap::SetWidth(int width) { Resize(width, height_); }
 void TBitmap::SetHeight(int height) { Resize(width_, height); }
 
 void TBitmap::Resize(int width, int height) {
+  pendingCount_ = 0;
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   pixels_.assign(static_cast<std::size_t>(width_) * height_, ColorToPixel(clWhite));
 }
 
-// Fills the first row and copies it down: a copy a row beats a store loop over every pixel.
-void TCanvas::Fill(int left, int top, int right, int bottom, Pixel p) {
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, target_.Width());
-  bottom = std::min(bottom, target_.Height());
-  if (right <= left || bottom <= top) return;
-  std::fill(target_.ScanLine(top) + left, target_.ScanLine(top) + right, p);
-  CopyRowDown(left, top, right, bottom);
-}
-
-void TCanvas::CopyRowDown(int left, int top, int right, int bottom) {
-  const Pixel* first = target_.ScanLine(top) + left;
-  for (int y = top + 1; y < bottom; ++y) CopyPixels(target_.ScanLine(y) + left, first, right - left);
-}
-
-// Every pixel is written once: outline rows, then one middle row copied down.
+// Every pixel is written once: outline rows, then middle rows, and rows equal to the one above copied.
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
-  const Pixel pen = ColorToPixel(Pen->Color);
-  const Pixel brush = ColorToPixel(Brush->Color);
-  if (pen == brush || right - left <= 2 || bottom - top <= 2) {
-    Fill(left, top, right, bottom, pen);
-    if (pen != brush) Fill(left + 1, top + 1, right - 1, bottom - 1, brush);
-    return;
+  if (right <= 0 || bottom <= 0 || left >= target_.Width() || top >= target_.Height()) return;
+  target_.AddRectangle({left, top, right, bottom, ColorToPixel(Pen->Color), ColorToPixel(Brush->Color)});
+}
+
+void TBitmap::AddRectangle(const PendingRectangle& r) {
+  if (pendingCount_ == MaxPending) Flush();
+  pending_[pendingCount_++] = r;
+}
+
+// Each rectangle is a one-pixel pen outline around a brush fill, drawn in the order they came, so a
+// later one covers an earlier one exactly as if each had been drawn at once. Rows between two edges
+// of any rectangle are alike, so each such band is one row drawn and then copied down.
+void TBitmap::Flush() const {
+  const int n = pendingCount_;
+  pendingCount_ = 0;
+  struct Span {
+    int left, right;
+  };
+  int cuts[4 * MaxPending];
+  int cutCount = 0;
+  const auto cut = [&](int y) {
+    y = std::clamp(y, 0, height_);
+    int at = cutCount++;
+    for (; at > 0 && cuts[at - 1] > y; --at) cuts[at] = cuts[at - 1];
+    cuts[at] = y;
+  };
+  for (int i = 0; i < n; ++i) {
+    const PendingRectangle& r = pending_[i];
+    cut(r.Top);
+    cut(r.Bottom);
+    if (r.Pen != r.Brush) {  // outline rows differ from the middle ones
+      cut(r.Top + 1);
+      cut(r.Bottom - 1);
+    }
   }
-  Fill(left, top, right, top + 1, pen);
-  Fill(left, bottom - 1, right, bottom, pen);
-  const int l = std::max(left, 0), r = std::min(right, target_.Width());
-  const int t = std::max(top + 1, 0), b = std::min(bottom - 1, target_.Height());
-  if (r <= l || b <= t) return;
-  Pixel* row = target_.ScanLine(t);
-  std::fill(row + l, row + r, brush);
-  if (left >= 0 && left < target_.Width()) row[left] = pen;
-  if (right - 1 >= 0 && right - 1 < target_.Width()) row[right - 1] = pen;
-  CopyRowDown(l, t, r, b);
+  Span covered[MaxPending];
+  for (int k = 0; k + 1 < cutCount; ++k) {
+    const int y = cuts[k], end = cuts[k + 1];
+    if (y == end) continue;
+    Pixel* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    int coveredCount = 0;
+    for (int i = 0; i < n; ++i) {
+      const PendingRectangle& r = pending_[i];
+      if (y < r.Top || y >= r.Bottom) continue;
+      const Span c{std::max(r.Left, 0), std::min(r.Right, width_)};
+      if (r.Pen == r.Brush || y == r.Top || y == r.Bottom - 1) {
+        std::fill(row + c.left, row + c.right, r.Pen);
+      } else {
+        const int from = std::max(r.Left + 1, 0), to = std::min(r.Right - 1, width_);
+        if (from < to) std::fill(row + from, row + to, r.Brush);
+        if (r.Left >= 0) row[r.Left] = r.Pen;
+        if (r.Right - 1 < width_) row[r.Right - 1] = r.Pen;
+      }
+      int at = coveredCount++;
+      for (; at > 0 && covered[at - 1].left > c.left; --at) covered[at] = covered[at - 1];
+      covered[at] = c;
+    }
+    if (coveredCount == 0 || end - y == 1) continue;
+    // Touching spans become one, so a row of rectangles side by side is one copy.
+    int merged = 0;
+    for (int s = 0; s < coveredCount; ++s) {
+      if (merged > 0 && covered[s].left <= covered[merged - 1].right)
+        covered[merged - 1].right = std::max(covered[merged - 1].right, covered[s].right);
+      else
+        covered[merged++] = covered[s];
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(Pixel);
+    if (merged == 1 && covered[0].left == 0 && covered[0].right == width_) {
+      // Whole rows lie end to end: copy the band's filled part onto the rest, doubling each time.
+      for (int done = 1; done < end - y;) {
+        const int more = std::min(done, end - y - done);
+        std::memcpy(row + static_cast<std::size_t>(done) * width_, row, more * rowBytes);
+        done += more;
+      }
+      continue;
+    }
+    for (int below = y + 1; below < end; ++below)
+      for (int s = 0; s < merged; ++s)
+        std::memcpy(row + static_cast<std::size_t>(below - y) * width_ + covered[s].left, row + covered[s].left,
+                    static_cast<std::size_t>(covered[s].right - covered[s].left) * sizeof(Pixel));
+  }
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap* source) {

@@ -47,10 +47,6 @@ class TCanvas {
   TBitmap& Target() { return target_; }
 
  private:
-  void Fill(int left, int top, int right, int bottom, Pixel p);
-  // Copies row `top` from left to right into the rows below it, down to bottom (exclusive).
-  void CopyRowDown(int left, int top, int right, int bottom);
-
   TBitmap& target_;
   TPen pen_;
   TBrush brush_;
@@ -68,19 +64,38 @@ class TBitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  Pixel* ScanLine(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* ScanLine(int y) const {
+  Pixel* ScanLine(int y) {
+    if (pendingCount_ != 0) Flush();
     return pixels_.data() + static_cast<std::size_t>(y) * width_;
   }
-  const std::vector<Pixel>& Pixels() const { return pixels_; }
+  const Pixel* ScanLine(int y) const {
+    if (pendingCount_ != 0) Flush();
+    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+  }
+  const std::vector<Pixel>& Pixels() const {
+    if (pendingCount_ != 0) Flush();
+    return pixels_;
+  }
 
   TCanvas* const Canvas;
 
  private:
+  friend class TCanvas;
+  // Rectangles wait until the pixels are next looked at, then are drawn together row by row, so
+  // a row of side-by-side rectangles is written once and equal rows are copied whole.
+  struct PendingRectangle {
+    int Left, Top, Right, Bottom;
+    Pixel Pen, Brush;
+  };
+  static constexpr int MaxPending = 16;
+  void AddRectangle(const PendingRectangle& r);
+  void Flush() const;
   void Resize(int width, int height);
 
   std::unique_ptr<TCanvas> canvas_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  mutable std::vector<Pixel> pixels_;
+  mutable PendingRectangle pending_[MaxPending];
+  mutable int pendingCount_ = 0;
 };

@@ -32,7 +32,12 @@ void Pcg32::Seed(std::uint64_t seed) {
 
 void Pcg32::Reseed() {
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
-  Seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  SeedFromClock(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+void Pcg32::SeedFromClock(std::uint64_t ticks) {
+  static std::uint64_t reseeds = 0;
+  Seed(ticks ^ (++reseeds * 0xD1B54A32D192ED03ull));
 }
 
 std::uint32_t Pcg32::NextU32() {

@@ -16,7 +16,10 @@ class Pcg32 : public RandomSource {
  public:
   explicit Pcg32(std::uint64_t seed = 0) { Seed(seed); }
   void Seed(std::uint64_t seed);
-  void Reseed() override;
+  void Reseed() override;  // SeedFromClock with the high-resolution clock's reading now
+  // A clock whose tick is coarse (milliseconds on some systems) can read the same for two new
+  // games in a row; each reading is mixed with a count of reseeds, so they still differ.
+  void SeedFromClock(std::uint64_t ticks);
   int Next(int n) override;
   std::uint32_t NextU32();
 

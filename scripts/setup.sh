@@ -10,6 +10,7 @@ packages=(
   mingw-w64 wine wine64 googletest
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file unzip libx11-dev
+  libxtst-dev libxdamage-dev strace
   qt6-wayland sway wtype grim weston jq
   fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core locales
   emscripten chromium

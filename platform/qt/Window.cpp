@@ -4,11 +4,15 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +22,75 @@
 #include "Look.h"
 
 namespace qtfront {
+
+// One row of `from` with each pixel `scale` times, the scale fixed at compile time where it is common.
+template <int Scale>
+static void Widen(const Pixel* from, int n, Pixel* to) {
+  for (int x = 0; x < n; ++x, to += Scale)
+    for (int k = 0; k < Scale; ++k) to[k] = from[x];
+}
+
+static void Widen(const Pixel* from, int n, Pixel* to, int scale) {
+  switch (scale) {
+    case 2: Widen<2>(from, n, to); return;
+    case 3: Widen<3>(from, n, to); return;
+    case 4: Widen<4>(from, n, to); return;
+    default:
+      for (int x = 0; x < n; ++x)
+        for (int k = 0; k < scale; ++k) *to++ = from[x];
+  }
+}
+
+// Redoes `area` (frame pixels) of `device`, the frame enlarged `scale` times, nearest neighbour.
+static void Enlarge(const QImage& frame, int scale, QRect area, QImage& device) {
+  if (device.size() != frame.size() * scale) {
+    device = QImage(frame.size() * scale, QImage::Format_RGB32);
+    device.setDevicePixelRatio(scale);
+    area = frame.rect();
+  }
+  area &= frame.rect();
+  const std::size_t bytes = static_cast<std::size_t>(area.width()) * scale * sizeof(Pixel);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    Pixel* first = reinterpret_cast<Pixel*>(device.scanLine(y * scale)) + area.left() * scale;
+    Widen(reinterpret_cast<const Pixel*>(frame.constScanLine(y)) + area.left(), area.width(), first, scale);
+    for (int k = 1; k < scale; ++k)
+      std::memcpy(reinterpret_cast<Pixel*>(device.scanLine(y * scale + k)) + area.left() * scale, first, bytes);
+  }
+}
+
+// Copies `image` row by row straight into the window's surface when that is what the painter paints
+// on, unscaled and unmoved; Qt's painter would send every pixel through its scaling code at any ratio
+// but 1 and 2. False when it cannot (a grab into a pixmap, another format), and nothing is drawn.
+static bool CopyOntoSurface(QPainter& painter, const QImage& image) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* target = engine != nullptr ? engine->paintDevice() : nullptr;
+  if (target == nullptr || target->devType() != QInternal::Image) return false;
+  auto* surface = static_cast<QImage*>(target);
+  if (surface->format() != QImage::Format_RGB32 && surface->format() != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.dx() != 0 || t.dy() != 0 || t.m11() != image.devicePixelRatio() ||
+      t.m22() != image.devicePixelRatio() || surface->width() < image.width() || surface->height() < image.height())
+    return false;
+  const std::size_t bytes = static_cast<std::size_t>(image.width()) * sizeof(Pixel);
+  for (int y = 0; y < image.height(); ++y) std::memcpy(surface->scanLine(y), image.constScanLine(y), bytes);
+  return true;
+}
+
+// Sends the X server what the paint queued, so the frame does not wait for the title's requests.
+static void SendToDisplay() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return;  // Wayland, offscreen: nothing to send
+  using Flush = int (*)(xcb_connection_t*);
+  static const Flush flush = [] {
+    void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);  // Qt's own copy, already loaded
+    return xcb != nullptr ? reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush")) : nullptr;
+  }();
+  if (flush != nullptr) flush(connection);
+#endif
+}
 
 // Forms after the first belong to the main window, as dialogs do: the window system keeps them
 // above it, gives them no taskbar entry of their own, and places them with it.
@@ -39,7 +112,8 @@ static Qt::WindowFlags FlagsFor(const TForm& form, bool owned) {
 FormWindow::FormWindow(TForm& form)
     : QWidget(OwnerFor(form), FlagsFor(form, OwnerFor(form) != nullptr)),
       form_(form),
-      frame_(form.ClientWidth, form.ClientHeight, QImage::Format_RGB32) {
+      frame_(form.ClientWidth, form.ClientHeight, QImage::Format_RGB32),
+      opaque_(static_cast<bool>(form.OnPaint)) {
   if (form.BorderStyle == bsSizeable)
     resize(form.ClientWidth, form.ClientHeight);
   else
@@ -54,6 +128,8 @@ FormWindow::FormWindow(TForm& form)
   if (const QImage icon = ToImage(form.Icon); !icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
   frame_.fill(ResolveColor(form.Color));
+  // The frame covers every pixel, so Qt need not fill the background under it at each paint.
+  if (opaque_) setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -62,7 +138,31 @@ FormWindow::~FormWindow() {
   for (FormWindow* owned : findChildren<FormWindow*>(Qt::FindDirectChildrenOnly)) owned->setParent(nullptr);
 }
 
-void FormWindow::CaptionChanged() { setWindowTitle(QString::fromStdString(form_.Caption())); }
+// A key sets the caption before it draws; on screen the frame goes first, the title after it.
+void FormWindow::CaptionChanged() {
+  if (!isVisible()) {
+    ApplyCaption();
+    return;
+  }
+  if (captionPending_) return;
+  captionPending_ = true;
+  // Should no frame follow, the key handler's end sets it, or else the event loop; posting from
+  // inside a key would cost a wake-up of the loop before the frame.
+  if (!inKey_) QMetaObject::invokeMethod(this, [this] { ApplyCaption(); }, Qt::QueuedConnection);
+}
+
+void FormWindow::ApplyCaption() {
+  captionPending_ = false;
+  if (form_.Caption() == shownCaption_ && !windowTitle().isNull()) return;
+  shownCaption_ = form_.Caption();
+  setWindowTitle(QString::fromStdString(shownCaption_));
+}
+
+int FormWindow::DeviceScale() const {
+  const qreal ratio = devicePixelRatio();
+  const int scale = qRound(ratio);
+  return scale >= 1 && qFuzzyCompare(ratio, static_cast<qreal>(scale)) ? scale : 0;
+}
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   const int left = std::max(0, x);
@@ -71,12 +171,20 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
     for (int row = std::max(0, y); row < std::min(frame_.height(), y + bitmap.Height()); ++row)
       std::memcpy(reinterpret_cast<Pixel*>(frame_.scanLine(row)) + left, bitmap.ScanLine(row - y) + (left - x),
                   static_cast<std::size_t>(right - left) * sizeof(Pixel));
+    const int top = std::max(0, y), bottom = std::min(frame_.height(), y + bitmap.Height());
+    const int scale = DeviceScale();
+    if (scale > 1 && device_.devicePixelRatio() == scale && top < bottom)
+      Enlarge(frame_, scale, QRect(left, top, right - left, bottom - top), device_);
   }
   hasFrame_ = true;
   if (inPaint_) return;  // the paint in progress draws the frame when OnPaint returns
   presenting_ = true;
   repaint();
   presenting_ = false;
+  if (captionPending_) {
+    SendToDisplay();
+    ApplyCaption();
+  }
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -85,9 +193,16 @@ void FormWindow::paintEvent(QPaintEvent*) {
     form_.DoPaint();
     inPaint_ = false;
   }
-  if (!hasFrame_) return;
+  if (!hasFrame_ && !opaque_) return;
   QPainter painter(this);
-  DrawFrame(painter, rect(), frame_);
+  const int scale = DeviceScale();
+  if (scale >= 1) {
+    if (scale > 1 && device_.devicePixelRatio() != scale) Enlarge(frame_, scale, frame_.rect(), device_);
+    const QImage& image = scale == 1 ? frame_ : device_;  // at the screen's own pixel ratio
+    if (!CopyOntoSurface(painter, image)) painter.drawImage(QPoint(0, 0), image);
+  } else {
+    DrawFrame(painter, rect(), frame_);
+  }
 }
 
 void FormWindow::SetVisible(bool visible) {
@@ -207,8 +322,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     form_.Close();
     return;
   }
+  inKey_ = true;
   form_.DoKeyDown(ToVirtualKey(event->key(), event->modifiers()),
                   ToShiftState(event->modifiers(), QGuiApplication::mouseButtons()));
+  inKey_ = false;
+  if (captionPending_) ApplyCaption();
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

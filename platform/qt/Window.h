@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <string>
+
 #include "Forms.h"
 
 class QEventLoop;
@@ -36,10 +38,19 @@ class FormWindow : public QWidget, public NativeWindow {
   void CentreFrameOnceKnown();
   void FocusFirstControl();
   bool PressDefaultButton();
+  // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
+  int DeviceScale() const;
+  void ApplyCaption();
 
   TForm& form_;
   QImage frame_;
+  // The frame already enlarged to device pixels on a scaled screen, so a paint is one plain copy.
+  QImage device_;
   bool hasFrame_ = false;
+  bool opaque_ = false;          // OnPaint covers the whole client area
+  bool captionPending_ = false;  // set once the frame is on screen
+  bool inKey_ = false;
+  std::string shownCaption_;
   bool inPaint_ = false;     // OnPaint is running: Present paints through this paint
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again
   bool closeAgreed_ = false;

@@ -1,17 +1,35 @@
 // The Win32 application: start-up, the message loop, quitting, and telling the player why it cannot start.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "Window.h"
 
-#include <commctrl.h>  // after windows.h, which Window.h brings in
+#if defined(__GLIBCXX__)
+// In place of the library's own handler, which names the exception's type and so brings the whole
+// C++ demangler into the .exe: the message alone says as much to a player.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+  if (const std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "nuberapo: terminated by an uncaught exception: %s\n", e.what());
+    } catch (...) {
+      std::fputs("nuberapo: terminated by an uncaught exception\n", stderr);
+    }
+  } else {
+    std::fputs("nuberapo: terminated\n", stderr);
+  }
+  std::abort();
+}
+}  // namespace __gnu_cxx
+#endif
 
 namespace backend {
 
 void Initialize() {
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_STANDARD_CLASSES;  // the manifest's version 6 buttons
-  InitCommonControlsEx(&controls);
+  // The common controls are loaded when the first form with controls shows (Controls.cpp).
   win32::FormWindow::RegisterWindowClass();
 }
 

@@ -4,12 +4,29 @@
 #include <algorithm>
 #include <vector>
 
+#include <commctrl.h>  // after windows.h, which Controls.h brings in
+
 namespace win32 {
 
 ControlWindow::ControlWindow(FormWindow& owner, TControl& control, int id)
     : owner_(owner), control_(control), id_(id) {
+  owner_.AddControl(this);
+  if (owner_.HasWindow()) Create();
+}
+
+// Made with the form's own window. A hidden control never shows, so it gets no window at all.
+void ControlWindow::Create() {
+  if (hwnd_ != nullptr || !control_.Visible) return;
+  // The version 6 controls the manifest asks for, loaded only once a form with controls shows.
+  static const bool commonControls = [] {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    return InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)commonControls;
   const wchar_t* cls = L"STATIC";
-  DWORD style = WS_CHILD;
+  DWORD style = WS_CHILD | WS_VISIBLE;
   if (dynamic_cast<TButton*>(&control_) != nullptr) {
     cls = L"BUTTON";
     style |= WS_TABSTOP | (IsDefaultButton() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -18,13 +35,11 @@ ControlWindow::ControlWindow(FormWindow& owner, TControl& control, int id)
   } else {
     style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
   }
-  if (control_.Visible) style |= WS_VISIBLE;
   hwnd_ = CreateWindowExW(0, cls, Widen(control_.Caption).c_str(), style, 0, 0, 0, 0, owner_.Handle(),
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr),
                           nullptr);
   if (hwnd_ == nullptr)
     throw BackendError("cannot make control " + control_.Name + " (error " + std::to_string(GetLastError()) + ")");
-  owner_.AddControl(this);
   Layout();
 }
 
@@ -40,6 +55,7 @@ bool ControlWindow::IsDefaultButton() const {
 }
 
 void ControlWindow::Layout() {
+  if (hwnd_ == nullptr) return;
   HFONT old = font_;
   font_ = MakeFont(control_.Font, owner_.LayoutDpi(), control_.Caption);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);

@@ -11,9 +11,15 @@ class ControlWindow : public NativeControl {
   ~ControlWindow() override;
 
   TControl& Control() { return control_; }
-  HWND Handle() const { return hwnd_; }
+  // Made with its form's window; asking for it makes both. A hidden control has none.
+  HWND Handle() const {
+    if (hwnd_ == nullptr) owner_.Handle();
+    return hwnd_;
+  }
   int Id() const { return id_; }
   bool IsDefaultButton() const;
+  // Makes the control's window once its form has one.
+  void Create();
   void Layout();
   // WM_CTLCOLORSTATIC for a label: its own text colour on the form's background.
   LRESULT LabelColors(HDC dc, HBRUSH background);

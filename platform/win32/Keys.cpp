@@ -23,11 +23,14 @@ Word ToVirtualKey(WPARAM wParam) {
   return key;
 }
 
+// One look at the keyboard for all three: under Wine each look is a trip to its server.
 TShiftState KeyShift() {
+  BYTE keys[256];
+  if (!GetKeyboardState(keys)) return 0;
   TShiftState shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+  if (keys[VK_SHIFT] & 0x80) shift |= ssShift;
+  if (keys[VK_MENU] & 0x80) shift |= ssAlt;
+  if (keys[VK_CONTROL] & 0x80) shift |= ssCtrl;
   return shift;
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 const wchar_t* const FormClassName = L"NuberapoForm";
 constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
+// Sets the title once the frame is on the screen: Wine sends a window's drawing to the X server when
+// the thread next waits for messages, so the title waits for the loop to have waited once.
+constexpr UINT_PTR CaptionTimer = 1;
 
 // The first form made is the main window; later ones are owned by it, as dialogs are.
 HWND mainWindow = nullptr;
@@ -76,17 +79,24 @@ void FormWindow::UnregisterWindowClass() {
 
 FormWindow::FormWindow(TForm& form) : form_(form), pixelScaled_(static_cast<bool>(form.OnPaint)) {
   background_ = CreateSolidBrush(ToColorRef(form_.Color));
+}
+
+// A form's window and its controls' windows are made when it is first shown: a form that is never
+// shown, as the About box often is, costs no windows at start-up.
+void FormWindow::Realize() {
+  if (hwnd_ != nullptr) return;
   const Styles s = StylesFor(form_);
-  hwnd_ = CreateWindowExW(s.exStyle, FormClassName, Widen(form_.Caption()).c_str(), s.style,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow,
-                          nullptr, GetModuleHandleW(nullptr), this);
-  if (hwnd_ == nullptr) {
-    DeleteObject(background_);
+  shownCaption_ = form_.Caption();
+  // The window procedure takes the handle at WM_NCCREATE.
+  if (CreateWindowExW(s.exStyle, FormClassName, Widen(shownCaption_).c_str(), s.style, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow, nullptr, GetModuleHandleW(nullptr),
+                      this) == nullptr ||
+      hwnd_ == nullptr)
     throw BackendError("cannot open a window (error " + std::to_string(GetLastError()) + ")");
-  }
   if (mainWindow == nullptr) mainWindow = hwnd_;
   dpi_ = WindowDpi(hwnd_);
   Layout();
+  for (ControlWindow* c : controls_) c->Create();  // each lays itself out, once
 }
 
 FormWindow::~FormWindow() {
@@ -142,33 +152,69 @@ void FormWindow::Centre() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A key sets the caption before it draws; on screen the frame goes first, the title after it.
 void FormWindow::CaptionChanged() {
-  if (hwnd_ != nullptr) SetWindowTextW(hwnd_, Widen(form_.Caption()).c_str());
+  if (hwnd_ == nullptr) return;  // made with the caption of the moment
+  if (!IsWindowVisible(hwnd_)) {
+    ApplyCaption();
+    return;
+  }
+  captionPending_ = true;
+  if (!inKey_) ScheduleCaption();  // inside a key, after its frame
+}
+
+void FormWindow::ScheduleCaption() {
+  if (captionScheduled_ || hwnd_ == nullptr) return;
+  captionScheduled_ = SetTimer(hwnd_, CaptionTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+  if (!captionScheduled_) ApplyCaption();
+}
+
+void FormWindow::ApplyCaption() {
+  captionPending_ = false;
+  if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;
+  shownCaption_ = form_.Caption();
+  SetWindowTextW(hwnd_, Widen(shownCaption_).c_str());
 }
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   if (hwnd_ == nullptr || bitmap.Width() <= 0 || bitmap.Height() <= 0) return;
+  // Scaled forms are scaled by whole numbers only; the frame is enlarged here, once, so the
+  // blit is a plain copy.
+  const int scale = std::max(1, ToDevice(1));
+  const int width = bitmap.Width() * scale, height = bitmap.Height() * scale;
+  const Pixel* pixels = bitmap.Pixels().data();
+  if (scale > 1) {
+    device_.resize(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < bitmap.Height(); ++row) {
+      const Pixel* from = bitmap.ScanLine(row);
+      Pixel* first = device_.data() + static_cast<std::size_t>(row) * scale * width;
+      Pixel* to = first;
+      for (int col = 0; col < bitmap.Width(); ++col)
+        for (int k = 0; k < scale; ++k) *to++ = from[col];
+      for (int k = 1; k < scale; ++k) std::copy(first, first + width, first + static_cast<std::size_t>(k) * width);
+    }
+    pixels = device_.data();
+  }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = bitmap.Width();
-  info.bmiHeader.biHeight = -bitmap.Height();  // top-down rows, as TBitmap holds them
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows, as TBitmap holds them
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  const RECT area{ToDevice(x), ToDevice(y), ToDevice(x + bitmap.Width()), ToDevice(y + bitmap.Height())};
+  const RECT area{x * scale, y * scale, x * scale + width, y * scale + height};
   // Outside a paint, draw straight onto the window now rather than asking for a paint,
   // which would call OnPaint again.
   HDC dc = paintDc_ != nullptr ? paintDc_ : GetDC(hwnd_);
-  SetStretchBltMode(dc, COLORONCOLOR);  // nearest neighbour: scaled pixels stay crisp
-  StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0,
-                bitmap.Width(), bitmap.Height(), bitmap.Pixels().data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  SetDIBitsToDevice(dc, area.left, area.top, width, height, 0, 0, 0, height, pixels, &info, DIB_RGB_COLORS);
   if (paintDc_ == nullptr) {
     ReleaseDC(hwnd_, dc);
-    ValidateRect(hwnd_, &area);  // it is up to date; no paint needs to redo it
+    if (captionPending_) ScheduleCaption();
   }
 }
 
 void FormWindow::SetVisible(bool visible) {
+  if (visible) Realize();
   if (hwnd_ == nullptr) return;
   if (visible) {
     if (form_.Position == poScreenCenter) Centre();
@@ -180,7 +226,8 @@ void FormWindow::SetVisible(bool visible) {
 }
 
 void FormWindow::RunModal() {
-  if (hwnd_ == nullptr || inModal_) return;
+  if (inModal_) return;
+  Realize();
   HWND owner = GetWindow(hwnd_, GW_OWNER);
   const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
@@ -262,6 +309,12 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_TIMER:
+      if (wParam != CaptionTimer) break;
+      KillTimer(hwnd_, CaptionTimer);
+      captionScheduled_ = false;
+      if (captionPending_) ApplyCaption();
+      return 0;
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(hwnd_, &r);
@@ -269,7 +322,10 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_KEYDOWN:
+      inKey_ = true;
       form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
+      inKey_ = false;
+      if (captionPending_) ScheduleCaption();
       return 0;
     case WM_SYSKEYDOWN:
       // The game sees Alt combinations and F10 too; Windows still gets Alt+F4 and the menu.

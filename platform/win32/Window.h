@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Look.h"
@@ -21,7 +22,12 @@ class FormWindow : public NativeWindow {
   void RunModal() override;
   void EndModal() override;
 
-  HWND Handle() const { return hwnd_; }
+  // The window, made now if the form has not been shown yet (it is made when first shown).
+  HWND Handle() const {
+    const_cast<FormWindow*>(this)->Realize();
+    return hwnd_;
+  }
+  bool HasWindow() const { return hwnd_ != nullptr; }
   TForm& Form() { return form_; }
   // The DPI the form's lengths and fonts are scaled to: the monitor's, or for a form that
   // paints its own picture the whole multiple of 96 at or below it, so its pixels stay square.
@@ -42,6 +48,9 @@ class FormWindow : public NativeWindow {
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Realize();
+  void ApplyCaption();
+  void ScheduleCaption();
   void Layout();
   void Resize();
   void Centre();
@@ -61,6 +70,11 @@ class FormWindow : public NativeWindow {
   bool inModal_ = false;
   bool modalDone_ = false;
   std::vector<ControlWindow*> controls_;
+  bool captionPending_ = false;
+  bool captionScheduled_ = false;
+  bool inKey_ = false;
+  std::string shownCaption_;
+  std::vector<Pixel> device_;  // the frame enlarged for a scaled monitor
 };
 
 }  // namespace win32

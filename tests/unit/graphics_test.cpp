@@ -1,7 +1,10 @@
 // Rectangles, bitmap copies and masked sprites, checked over every pixel of the regions they touch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "BmpFixture.h"
 #include "Graphics.h"
@@ -44,6 +47,71 @@ TEST(Canvas, RectanglesAreClippedToTheBitmapAndDegenerateOnesDrawNothing) {
   b.Canvas->Rectangle(4, 1, 4, 3);
   b.Canvas->Rectangle(5, 3, 2, 1);
   ExpectEvery(b, [](int x, int) { return x < 2 ? RGB(9, 9, 9) : x == 2 ? clBlack : clWhite; });
+}
+
+// Rectangles are drawn together when the pixels are next read; the result must be that of drawing
+// each one at once, in order. A model paints every pixel by the outline rule, one rectangle at a time.
+TEST(Canvas, ManyRectanglesInARowLookAsIfEachWereDrawnAtOnce) {
+  struct Rect {
+    int left, top, right, bottom;
+    TColor pen, brush;
+  };
+  const TColor a = RGB(10, 20, 30), b = RGB(200, 0, 7), c = RGB(0, 255, 0);
+  const std::vector<std::vector<Rect>> cases = {
+      // side by side, pen and brush alike, over a full-width ground with an outline (the game's strip)
+      {{0, 0, 5, 6, a, a}, {5, 0, 10, 6, b, b}, {10, 0, 13, 6, c, c}, {0, 6, 13, 9, clBlack, b}},
+      // overlapping, later ones on top, some running past every edge
+      {{-2, -1, 8, 5, a, b}, {3, 2, 15, 12, c, a}, {1, 4, 6, 7, b, b}, {-5, 7, 20, 8, clBlack, c}},
+      // one and two pixels wide or high, and a gap between two rectangles on the same rows
+      {{0, 0, 1, 9, a, b}, {2, 0, 4, 9, c, a}, {6, 3, 13, 4, b, c}, {6, 5, 13, 7, a, c}, {9, 0, 11, 2, c, b}},
+      // more than are held back at once
+      [] {
+        std::vector<Rect> many;
+        for (int i = 0; i < 40; ++i)
+          many.push_back({i % 13 - 2, i % 9 - 1, i % 13 + 3 + i % 4, i % 9 + 2 + i % 3, RGB(i, 0, 0), RGB(0, i, 0)});
+        return many;
+      }(),
+  };
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    TBitmap bitmap;
+    MakeBitmap(bitmap, 13, 9);
+    std::vector<TColor> model(13 * 9, clWhite);
+    for (const Rect& r : cases[n]) {
+      bitmap.Canvas->Pen->Color = r.pen;
+      bitmap.Canvas->Brush->Color = r.brush;
+      bitmap.Canvas->Rectangle(r.left, r.top, r.right, r.bottom);
+      for (int y = std::max(r.top, 0); y < std::min(r.bottom, 9); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, 13); ++x)
+          model[y * 13 + x] =
+              x == r.left || x == r.right - 1 || y == r.top || y == r.bottom - 1 ? r.pen : r.brush;
+    }
+    SCOPED_TRACE("case " + std::to_string(n));
+    ExpectEvery(bitmap, [&](int x, int y) { return model[y * 13 + x]; });
+  }
+}
+
+TEST(Canvas, ARectangleIsThereForWhateverLooksNextAndDrawingOverItKeepsTheOrder) {
+  TBitmap b;
+  MakeBitmap(b, 8, 6);
+  b.Canvas->Pen->Color = RGB(1, 1, 1);
+  b.Canvas->Brush->Color = RGB(2, 2, 2);
+  b.Canvas->Rectangle(0, 0, 8, 6);
+  EXPECT_EQ(b.Canvas->Pixels(3, 3), RGB(2, 2, 2));  // read through the canvas
+  TBitmap dot;
+  MakeBitmap(dot, 1, 1);
+  dot.ScanLine(0)[0] = ColorToPixel(RGB(9, 9, 9));
+  b.Canvas->Rectangle(2, 2, 6, 5);  // held back ...
+  b.Canvas->Draw(3, 3, &dot);       // ... and under the copy that follows it
+  b.Canvas->Brush->Color = RGB(3, 3, 3);
+  b.Canvas->Rectangle(5, 0, 8, 2);
+  const std::vector<Pixel>& all = b.Pixels();  // read as a whole, as a front end does
+  EXPECT_EQ(PixelToColor(all[3 * 8 + 3]), RGB(9, 9, 9));
+  EXPECT_EQ(PixelToColor(all[3 * 8 + 4]), RGB(2, 2, 2));
+  EXPECT_EQ(PixelToColor(all[0 * 8 + 6]), RGB(1, 1, 1));
+  EXPECT_EQ(PixelToColor(all[1 * 8 + 6]), RGB(1, 1, 1));
+  b.Canvas->Rectangle(0, 0, 8, 6);
+  b.SetWidth(4);  // a resize forgets what was held back: a new bitmap is white
+  ExpectEvery(b, [](int, int) { return clWhite; });
 }
 
 TEST(Canvas, DrawCopiesABitmapClippedAtEveryEdge) {

@@ -41,6 +41,16 @@ TEST(Random, ASeedReproducesTheSequenceAndReseedingFromTheClockChangesIt) {
   EXPECT_TRUE(differs);
 }
 
+TEST(Random, TwoNewGamesInOneTickOfACoarseClockStillGetDifferentCourses) {
+  Pcg32 first, second;
+  const std::uint64_t sameTick = 1'734'000'000'000'000'000ull;
+  first.SeedFromClock(sameTick);
+  second.SeedFromClock(sameTick);
+  bool differs = false;
+  for (int i = 0; i < 20; ++i) differs |= first.Next(50) != second.Next(50);
+  EXPECT_TRUE(differs);
+}
+
 TEST(Random, TheInstalledSourceServesRandomAndRandomize) {
   struct Fixed : RandomSource {
     int reseeds = 0;

@@ -1,0 +1,352 @@
+// Key to screen, measured from outside: starts programs in one X server, then, taking each window in
+// turn, sends a key with XTest and times how long the window takes to be drawn on (XDamage); also the
+// CPU time each key costs the program and, with --strace, its system calls per key.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Die(const std::string& why) {
+  std::fprintf(stderr, "key_latency: %s\n", why.c_str());
+  std::exit(2);
+}
+
+struct Target {
+  std::string name, command;
+  pid_t pid = 0;
+  Window window = 0;
+  Damage damage = 0;
+  std::vector<double> latencyUs, cpuUs;
+  double syscallsPerKey = -1;
+};
+
+struct Options {
+  int rounds = 50;         // visits to each window
+  int keys = 4;            // keys per visit
+  int settleMs = 25;       // quiet time after a key or an activation before the next one
+  bool activate = false;   // ask the window manager (_NET_ACTIVE_WINDOW) instead of setting the focus
+  int strace = 0;          // keys per window for the system-call count; 0: none
+};
+
+int damageEvent = 0;
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+long WindowPid(Display* d, Window w) {
+  static const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success && data != nullptr && count == 1)
+    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+// A viewable window of the process at least the game's size, or, under a window manager, inside its frame.
+Window FindWindowOf(Display* d, Window w, pid_t pid, int depth = 0) {
+  XWindowAttributes a;
+  if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width >= 300 && a.height >= 55 &&
+      a.width * 55 == a.height * 300 && WindowPid(d, w) == pid)
+    return w;
+  if (depth == 3) return 0;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &count))
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindowOf(d, children[i], pid, depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
+// The ground colour at the bottom of the window: the first frame is there.
+bool ShowsGround(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return false;
+  XImage* image = XGetImage(d, w, a.width / 2, a.height * 52 / 55, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const bool ground = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0xFFC8C8;
+  XDestroyImage(image);
+  return ground;
+}
+
+// CPU time of every thread of the process so far, in nanoseconds.
+double CpuNs(pid_t pid) {
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return 0;
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream stat(tasks + "/" + e->d_name + "/schedstat");
+    double ns = 0;
+    if (stat >> ns) total += ns;
+  }
+  closedir(dir);
+  return total;
+}
+
+// Waits for a damage report on `t` (true) or the deadline (false); other windows' reports are dropped.
+bool WaitDamage(Display* d, const Target& t, Clock::time_point deadline) {
+  for (;;) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == damageEvent + XDamageNotify &&
+          reinterpret_cast<XDamageNotifyEvent*>(&e)->damage == t.damage)
+        return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::min<long>(left, 1000)));
+  }
+}
+
+// Waits until none of the windows has been drawn on for `quietMs`.
+void Settle(Display* d, std::vector<Target>& targets, int quietMs) {
+  const auto giveUp = Clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    for (Target& t : targets) XDamageSubtract(d, t.damage, None, None);
+    XSync(d, False);
+    bool drawn = false;
+    const auto quiet = Clock::now() + std::chrono::milliseconds(quietMs);
+    while (!drawn) {
+      while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        drawn |= e.type == damageEvent + XDamageNotify;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(quiet - Clock::now()).count();
+      if (drawn || left <= 0) break;
+      pollfd p{ConnectionNumber(d), POLLIN, 0};
+      poll(&p, 1, static_cast<int>(left));
+    }
+    if (!drawn || Clock::now() > giveUp) return;
+  }
+}
+
+bool HasFocus(Display* d, Window w) {
+  Window focus;
+  int revert;
+  XGetInputFocus(d, &focus, &revert);
+  for (Window f = focus; f != 0 && f != PointerRoot;) {
+    if (f == w) return true;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, f, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root) return false;
+    f = parent;
+  }
+  return false;
+}
+
+void Activate(Display* d, const Target& t, const Options& o) {
+  if (o.activate) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = t.window;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // from a pager: no focus-stealing rules apply
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  } else {
+    XSetInputFocus(d, t.window, RevertToPointerRoot, CurrentTime);
+  }
+  XSync(d, False);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!HasFocus(d, t.window)) {
+    if (Clock::now() > deadline) Die(t.name + "'s window never took the keyboard focus");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// One key: press, wait for the damage, release. Returns the microseconds from press to damage.
+double Press(Display* d, Target& t, KeyCode key) {
+  XDamageSubtract(d, t.damage, None, None);
+  XSync(d, False);
+  const auto start = Clock::now();
+  XTestFakeKeyEvent(d, key, True, CurrentTime);
+  XFlush(d);
+  if (!WaitDamage(d, t, start + std::chrono::seconds(2))) Die(t.name + " did not draw within 2 s of a key");
+  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  XTestFakeKeyEvent(d, key, False, CurrentTime);
+  XFlush(d);
+  return us;
+}
+
+pid_t Spawn(const std::string& command) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// Total calls from `strace -c` output: the last line, "100.00 s us/call calls errors total".
+long StraceCalls(const std::string& file) {
+  std::ifstream in(file);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.find("total") != std::string::npos) last = line;
+  double pct, seconds;
+  long usecs, calls;
+  if (std::sscanf(last.c_str(), "%lf %lf %ld %ld", &pct, &seconds, &usecs, &calls) == 4) return calls;
+  if (std::sscanf(last.c_str(), "%lf %lf %ld", &pct, &seconds, &calls) == 3) return calls;
+  return -1;
+}
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double at = q * (v.size() - 1);
+  const std::size_t i = static_cast<std::size_t>(at);
+  return i + 1 < v.size() ? v[i] + (v[i + 1] - v[i]) * (at - i) : v[i];
+}
+
+Options Parse(int argc, char** argv, std::vector<Target>& targets) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> int { if (i + 1 >= argc) Die("missing value for " + a); return std::atoi(argv[++i]); };
+    if (a == "--rounds") o.rounds = value();
+    else if (a == "--keys") o.keys = value();
+    else if (a == "--settle-ms") o.settleMs = value();
+    else if (a == "--activate") o.activate = true;
+    else if (a == "--strace") o.strace = value();
+    else if (a.find('=') != std::string::npos && a[0] != '-') {
+      Target t;
+      t.name = a.substr(0, a.find('='));
+      t.command = a.substr(a.find('=') + 1);
+      targets.push_back(t);
+    } else {
+      Die("unknown argument " + a);
+    }
+  }
+  if (targets.empty())
+    Die("usage: key_latency [--rounds N] [--keys K] [--settle-ms M] [--activate] [--strace K] NAME='command' ...");
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<Target> targets;
+  const Options o = Parse(argc, argv, targets);
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) Die("cannot open the display");
+  XSetErrorHandler(ignoreErrors);
+  int damageError, major, minor, event, error;
+  if (!XDamageQueryExtension(d, &damageEvent, &damageError)) Die("the X server has no DAMAGE extension");
+  if (!XTestQueryExtension(d, &event, &error, &major, &minor)) Die("the X server has no XTEST extension");
+  const KeyCode right = XKeysymToKeycode(d, XK_Right), left = XKeysymToKeycode(d, XK_Left);
+
+  auto endAll = [&] {
+    for (Target& t : targets) if (t.pid > 0) kill(t.pid, SIGTERM);
+    for (Target& t : targets) if (t.pid > 0) waitpid(t.pid, nullptr, 0);
+  };
+  // One after the other, each moved to a place of its own: a covered window is not drawn on.
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    Target& t = targets[i];
+    t.pid = Spawn(t.command);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    bool moved = false;
+    while (!moved || !ShowsGround(d, t.window)) {
+      if (Clock::now() > deadline) { endAll(); Die(t.name + " showed no window with its first frame"); }
+      if (!t.window) t.window = FindWindowOf(d, DefaultRootWindow(d), t.pid);
+      if (t.window && !moved) {
+        XWindowAttributes a;
+        XGetWindowAttributes(d, t.window, &a);
+        XMoveWindow(d, t.window, 20, 40 + static_cast<int>(i) * (a.height + 80));
+        XRaiseWindow(d, t.window);
+        XSync(d, False);
+        moved = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    t.damage = XDamageCreate(d, t.window, XDamageReportNonEmpty);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past every start-up timer
+
+  if (o.strace > 0) {
+    for (Target& t : targets) {
+      Activate(d, t, o);
+      Settle(d, targets, 100);
+      const std::string file = "/tmp/key_latency_strace_" + std::to_string(getpid()) + "_" + t.name;
+      const pid_t tracer = Spawn("strace -f -c -qq -o " + file + " -p " + std::to_string(t.pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      Settle(d, targets, 100);
+      for (int k = 0; k < o.strace; ++k) {
+        Press(d, t, k % 2 ? left : right);
+        Settle(d, targets, o.settleMs);
+      }
+      kill(tracer, SIGINT);
+      waitpid(tracer, nullptr, 0);
+      const long calls = StraceCalls(file);
+      t.syscallsPerKey = calls < 0 ? -1 : static_cast<double>(calls) / o.strace;
+      std::remove(file.c_str());
+    }
+  } else {
+    for (int round = 0; round < o.rounds; ++round) {
+      // Every other round the other way round, so neither always comes first after the other.
+      for (std::size_t n = 0; n < targets.size(); ++n) {
+        Target& t = targets[round % 2 ? targets.size() - 1 - n : n];
+        Activate(d, t, o);
+        Settle(d, targets, std::max(o.settleMs, 50));
+        for (int k = 0; k < o.keys; ++k) {
+          const double cpu0 = CpuNs(t.pid);
+          t.latencyUs.push_back(Press(d, t, (round * o.keys + k) % 2 ? left : right));
+          Settle(d, targets, o.settleMs);
+          t.cpuUs.push_back((CpuNs(t.pid) - cpu0) / 1000.0);
+        }
+      }
+    }
+  }
+  endAll();
+  XCloseDisplay(d);
+
+  for (const Target& t : targets) {
+    if (o.strace > 0) {
+      std::printf("%s syscalls_per_key=%.1f\n", t.name.c_str(), t.syscallsPerKey);
+      continue;
+    }
+    std::printf("%s keys=%zu latency_us_median=%.0f p10=%.0f p90=%.0f cpu_us_median=%.0f p10=%.0f p90=%.0f\n",
+                t.name.c_str(), t.latencyUs.size(), Quantile(t.latencyUs, 0.5), Quantile(t.latencyUs, 0.1),
+                Quantile(t.latencyUs, 0.9), Quantile(t.cpuUs, 0.5), Quantile(t.cpuUs, 0.1),
+                Quantile(t.cpuUs, 0.9));
+  }
+  if (o.strace == 0 && targets.size() >= 2) {
+    const double base = Quantile(targets.back().latencyUs, 0.5);
+    for (std::size_t i = 0; i + 1 < targets.size(); ++i)
+      std::printf("ratio %s/%s latency=%.2f cpu_us_over=%+.0f\n", targets[i].name.c_str(),
+                  targets.back().name.c_str(), Quantile(targets[i].latencyUs, 0.5) / base,
+                  Quantile(targets[i].cpuUs, 0.5) - Quantile(targets.back().cpuUs, 0.5));
+  }
+  return 0;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Key to screen of the Windows .exe under Wine against a bare Win32 window that blits on a key, in
+# one private Xvfb with openbox, interleaved and pinned; then system calls per key.
+# Usage: bench/key_latency_wine.sh [Windows build dir, default build/windows-bench] [rounds, default 50]
+#        [X display number, default 87] [cores: X server, watcher, programs and wineserver; default "12 13 14,15"]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/windows-bench}
+rounds=${2:-50}
+display=:${3:-87}
+read -r xcore watchcore progcores <<<"${4:-12 13 14,15}"
+game=$build/src/nuberapo.exe
+bare=$build/bench/bare_win32_window.exe
+watch=build/bench/bench/key_latency
+for f in "$game" "$bare"; do
+  [ -f "$f" ] || { echo "key_latency_wine.sh: $f is missing; build it first (cmake --workflow --preset windows-bench)" >&2; exit 1; }
+done
+if [ ! -x "$watch" ]; then
+  cmake --preset bench >/dev/null && cmake --build --preset bench --target key_latency >/dev/null
+fi
+wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
+[ -n "$wine" ] || { echo "key_latency_wine.sh: wine is not installed" >&2; exit 1; }
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+export DISPLAY=$display LANG=C.UTF-8 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+source bench/measure.sh
+start_xvfb "$display" key_latency_wine.sh
+taskset -pc "$xcore" "$xvfb" >/dev/null
+wm=""
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+# Without a window manager every window Wine hides stalls for two seconds; Wine takes the keyboard
+# only when the manager activates its window.
+taskset -c "$xcore" openbox >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+[ -f "$WINEPREFIX/japanese-fonts.reg" ] ||
+  tests/windows/make_wine_prefix.sh "$WINEPREFIX" "$wine" >/dev/null
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+taskset -c "$progcores" "$wineserver" -p </dev/null >/dev/null 2>&1
+# Wine's services (explorer.exe, the desktop) start with the first program; let that be a warm-up.
+"$watch" --rounds 1 --keys 2 --activate "game=$wine $game" "bare=$wine $bare --keys" </dev/null >/dev/null 2>&1 || true
+
+echo "$("$wine" --version): $rounds rounds of 4 keys each, alternately game and bare; microseconds (median, 10th and 90th percentile)"
+taskset -c "$watchcore" "$watch" --rounds "$rounds" --keys 4 --activate \
+  "game=taskset -c $progcores $wine $game" "bare=taskset -c $progcores $wine $bare --keys" </dev/null 2>&1 | sed 's/^/  /'
+echo "system calls per key of the Windows process (strace -f -c, 200 keys each; the wineserver's are not counted)"
+taskset -c "$watchcore" "$watch" --strace 200 --activate \
+  "game=taskset -c $progcores $wine $game" "bare=taskset -c $progcores $wine $bare --keys" </dev/null 2>&1 | sed 's/^/  /'
