@@ -14,7 +14,7 @@ packages=(
   qt6-wayland sway wtype grim weston jq
   fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core locales
   emscripten chromium
-  libxtst-dev stress-ng
+  stress-ng
 )
 # Node and npm for the page tests: Debian's, unless a Node with its npm is already on PATH.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
