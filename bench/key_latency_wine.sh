@@ -9,23 +9,9 @@ build=${1:-build/windows-bench}
 rounds=${2:-50}
 display=:${3:-87}
 read -r xcore watchcore progcores <<<"${4:-12 13 14,15}"
-game=$build/src/nuberapo.exe
-bare=$build/bench/bare_win32_window.exe
-watch=build/bench/bench/key_latency
-for f in "$game" "$bare"; do
-  [ -f "$f" ] || { echo "key_latency_wine.sh: $f is missing; build it first (cmake --workflow --preset windows-bench)" >&2; exit 1; }
-done
-if [ ! -x "$watch" ]; then
-  cmake --preset bench >/dev/null && cmake --build --preset bench --target key_latency >/dev/null
-fi
-wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
-[ -n "$wine" ] || { echo "key_latency_wine.sh: wine is not installed" >&2; exit 1; }
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-
-export DISPLAY=$display LANG=C.UTF-8 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY=$display
 source bench/measure.sh
+wine_setup key_latency_wine.sh "$build" key_latency
 start_xvfb "$display" key_latency_wine.sh
 taskset -pc "$xcore" "$xvfb" >/dev/null
 wm=""

@@ -1,5 +1,5 @@
-# Shared by the start-up scripts: a private X server, and medians of interleaved runs watched by
-# first_frame. Source it; the script defines measure_NAME for each program it compares.
+# Shared by the benchmark scripts: a private X server, the Wine set-up, and medians of interleaved runs
+# watched by first_frame. Source it; the script defines measure_NAME for each program it compares.
 
 # start_xvfb DISPLAY SCRIPT: starts Xvfb there, sets $xvfb, and waits until it answers.
 start_xvfb() {
@@ -29,4 +29,24 @@ run_interleaved() {
       rss[$name]+="$(echo "$line" | value peak_rss_kib) "
     done
   done
+}
+
+# wine_setup SCRIPT BUILD WATCHER: for the Wine scripts. Sets $game, $bare, $watch (building the
+# host-side watcher when missing), $wine and $wineserver, and the Wine environment for BUILD's prefix.
+wine_setup() {
+  local script=$1 build=$2 f
+  game=$build/src/nuberapo.exe
+  bare=$build/bench/bare_win32_window.exe
+  watch=build/bench/bench/$3
+  for f in "$game" "$bare"; do
+    [ -f "$f" ] || { echo "$script: $f is missing; build it first (cmake --workflow --preset windows-bench)" >&2; exit 1; }
+  done
+  if [ ! -x "$watch" ]; then
+    cmake --preset bench >/dev/null && cmake --build --preset bench --target "$3" >/dev/null
+  fi
+  wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
+  [ -n "$wine" ] || { echo "$script: wine is not installed" >&2; exit 1; }
+  wineserver=$(dirname "$wine")/wineserver
+  [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+  export LANG=C.UTF-8 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }

@@ -8,23 +8,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build/windows-bench}
 runs=${2:-9}
 display=:${3:-85}
-game=$build/src/nuberapo.exe
-bare=$build/bench/bare_win32_window.exe
-watch=build/bench/bench/first_frame
-for f in "$game" "$bare"; do
-  [ -f "$f" ] || { echo "startup_wine.sh: $f is missing; build it first (cmake --workflow --preset windows-bench)" >&2; exit 1; }
-done
-if [ ! -x "$watch" ]; then
-  cmake --preset bench >/dev/null && cmake --build --preset bench --target first_frame >/dev/null
-fi
-wine=$(command -v /usr/lib/wine/wine64 wine64 wine | head -n 1)
-[ -n "$wine" ] || { echo "startup_wine.sh: wine is not installed" >&2; exit 1; }
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-
-export DISPLAY=$display LANG=C.UTF-8 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY=$display
 source bench/measure.sh
+wine_setup startup_wine.sh "$build" first_frame
 start_xvfb "$display" startup_wine.sh
 wm=""
 cleanup() {

@@ -214,10 +214,10 @@ static KeyCode keycode(const char* name) {
 }
 
 /* key:Shift_L+Right presses Shift, then Right; releases Right, then shift; one buffer for all. */
-static void key(char* spec, int press, int release) {
+static void key(char* combo, int press, int release) {
   KeyCode codes[8];
   int n = 0;
-  for (char* part = strtok(spec, "+"); part; part = strtok(NULL, "+")) {
+  for (char* part = strtok(combo, "+"); part; part = strtok(NULL, "+")) {
     if (n == 8) die(1, "too many keys at once");
     codes[n++] = keycode(part);
   }

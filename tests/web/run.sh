@@ -15,4 +15,4 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
   exit 77
 fi
 export NUBERAPO_PAGE_DIR=$page_dir CHROMIUM=$chromium
-exec node --test --test-reporter=spec "$@" "$here/page.test.mjs"
+exec node --test --test-reporter=tap "$@" "$here/page.test.mjs"
