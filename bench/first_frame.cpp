@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "WindowPid.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -34,20 +36,6 @@ struct Options {
 [[noreturn]] void Die(const std::string& why) {
   std::fprintf(stderr, "first_frame: %s\n", why.c_str());
   std::exit(2);
-}
-
-long WindowPid(Display* d, Window w) {
-  static const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  long pid = -1;
-  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success && data != nullptr && count == 1)
-    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-  if (data) XFree(data);
-  return pid;
 }
 
 bool ProbeMatches(Display* d, Window w, const Options& o) {

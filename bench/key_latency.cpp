@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "WindowPid.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -51,20 +53,6 @@ struct Options {
 
 int damageEvent = 0;
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
-long WindowPid(Display* d, Window w) {
-  static const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  long pid = -1;
-  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success && data != nullptr && count == 1)
-    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-  if (data) XFree(data);
-  return pid;
-}
 
 // A viewable window of the process at least the game's size, or, under a window manager, inside its frame.
 Window FindWindowOf(Display* d, Window w, pid_t pid, int depth = 0) {
