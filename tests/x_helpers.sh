@@ -96,14 +96,19 @@ xsend() {
 }
 # hold_display: an X server resets whenever its last client leaves, and refuses connections
 # while it does; one connection held for the whole test keeps that from falling between steps.
-holder_pid=""
+holder_pid="" holder_out="" held=""
 holding() {
-  grep -q holding "$out/hold" 2>/dev/null && return
-  # The holder itself may have come during a reset: start another.
-  if [ -z "$holder_pid" ] || ! kill -0 "$holder_pid" 2>/dev/null; then
-    "$xsend_bin" -w root hold >"$out/hold" 2>&1 &
-    holder_pid=$!
+  if [ -n "$holder_pid" ] && kill -0 "$holder_pid" 2>/dev/null; then
+    [ -n "$held" ] && return
+    # Its own file, not "$out/hold": a test may move `out` to a fresh folder after this.
+    grep -q holding "$holder_out" 2>/dev/null && held=1 && return
+    return 1
   fi
+  # None yet, or it came during a reset and ended: start another.
+  held=""
+  holder_out=$out/hold
+  "$xsend_bin" -w root hold >"$holder_out" 2>&1 &
+  holder_pid=$!
   return 1
 }
 hold_display() {
