@@ -14,19 +14,7 @@ source bench/measure.sh
 wine_setup key_latency_wine.sh "$build" key_latency
 start_xvfb "$display" key_latency_wine.sh
 taskset -pc "$xcore" "$xvfb" >/dev/null
-wm=""
-cleanup() {
-  "$wineserver" -k 2>/dev/null || true
-  [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-# Without a window manager every window Wine hides stalls for two seconds; Wine takes the keyboard
-# only when the manager activates its window.
-taskset -c "$xcore" openbox >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+wine_session "$xcore"
 
 [ -f "$WINEPREFIX/japanese-fonts.reg" ] ||
   tests/windows/make_wine_prefix.sh "$WINEPREFIX" "$wine" >/dev/null

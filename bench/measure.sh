@@ -50,3 +50,25 @@ wine_setup() {
   [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
   export LANG=C.UTF-8 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
+
+# wine_session [CORE]: on exit stops the prefix's wineserver, the window manager and the X server;
+# then starts openbox (on CORE if given), since without a window manager every window Wine hides
+# stalls for two seconds and Wine takes the keyboard only when the manager activates its window.
+wine_session() {
+  wm=""
+  trap wine_cleanup EXIT
+  if [ -n "${1:-}" ]; then
+    taskset -c "$1" openbox >/dev/null 2>&1 &
+  else
+    openbox >/dev/null 2>&1 &
+  fi
+  wm=$!
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+}
+wine_cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  # So that a run straight after this one finds the display number free again.
+  wait 2>/dev/null || true
+}

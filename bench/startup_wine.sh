@@ -12,19 +12,7 @@ export DISPLAY=$display
 source bench/measure.sh
 wine_setup startup_wine.sh "$build" first_frame
 start_xvfb "$display" startup_wine.sh
-wm=""
-cleanup() {
-  "$wineserver" -k 2>/dev/null || true
-  [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  # So that a run straight after this one finds the display number free again.
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-# Without a window manager every window Wine hides stalls for two seconds.
-openbox >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+wine_session
 
 # The tests' prefix recipe (fonts mapped to IPAPGothic), made once per build dir.
 [ -f "$WINEPREFIX/japanese-fonts.reg" ] ||

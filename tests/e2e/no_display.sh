@@ -11,20 +11,12 @@ cases=(
   "no DISPLAY|-"
   "no X server there|:4711"
 )
+source "$(dirname "$0")/refusal.sh"
 for c in "${cases[@]}"; do
   name=${c%%|*}
   display=${c#*|}
   args=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
   [ "$display" != "-" ] && args+=("DISPLAY=$display")
-  env "${args[@]}" timeout 20 "$bin" >"$work/out" 2>"$work/err" </dev/null
-  rc=$?
-  lines=$(wc -l <"$work/err")
-  if [ "$rc" -ne 1 ] || [ "$lines" -ne 1 ] || [ -s "$work/out" ] || ! grep -q "display" "$work/err"; then
-    echo "FAIL ($name): exit $rc, $lines stderr line(s):" >&2
-    cat "$work/err" "$work/out" >&2
-    status=1
-  else
-    echo "ok ($name): $(cat "$work/err")"
-  fi
+  expect_refusal "$name" display "${args[@]}"
 done
 exit $status

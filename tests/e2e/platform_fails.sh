@@ -15,20 +15,10 @@ cases=(
   "wayland insisted on, a dead socket named|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-9"
   "a platform that does not exist|QT_QPA_PLATFORM=nosuchplatform"
 )
+source "$(dirname "$0")/refusal.sh"
 for c in "${cases[@]}"; do
-  name=${c%%|*}
   read -ra vars <<<"${c#*|}"
-  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "${vars[@]}" \
-    timeout 20 "$bin" >"$work/out" 2>"$work/err" </dev/null
-  rc=$?
-  lines=$(wc -l <"$work/err")
-  if [ "$rc" -ne 1 ] || [ "$lines" -ne 1 ] || [ -s "$work/out" ] || ! grep -q '^nuberapo: .*display' "$work/err"; then
-    echo "FAIL ($name): exit $rc, $lines stderr line(s):" >&2
-    cat "$work/err" "$work/out" >&2
-    status=1
-  else
-    echo "ok ($name): $(cat "$work/err")"
-  fi
+  expect_refusal "${c%%|*}" '^nuberapo: .*display' -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "${vars[@]}"
 done
 
 # A Wayland session whose compositor is gone, with X still there: the game comes up on X.
