@@ -95,9 +95,25 @@ void TForm::DoPaint() {
   if (OnPaint) OnPaint(this);
 }
 
+TButton* TForm::DefaultButton() const {
+  for (const auto& component : components_)
+    if (auto* button = dynamic_cast<TButton*>(component.get()); button != nullptr && button->Default()) return button;
+  return nullptr;
+}
+
 void TForm::DoKeyDown(Word key, TShiftState shift) {
-  if (BlockedByModal(this) || !OnKeyDown) return;
-  OnKeyDown(this, key, shift);
+  if (BlockedByModal(this)) return;
+  if (key == VK_RETURN) {
+    if (TButton* button = DefaultButton()) {
+      button->Click();
+      return;
+    }
+  }
+  if (key == VK_ESCAPE && modal_) {
+    Close();
+    return;
+  }
+  if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
 void TForm::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -46,6 +46,8 @@ class TButton : public TControl {
   void Click() {
     if (OnClick) OnClick(this);
   }
+  // The button Return presses: the first in tab order, when it can be seen.
+  bool Default() const { return Visible && TabOrder == 0; }
 };
 
 class TLabel : public TControl {};
@@ -132,7 +134,12 @@ class TForm : public TComponent {
   const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
   NativeWindow* Native() const { return native_.get(); }
 
+  // The form's default button, or nullptr.
+  TButton* DefaultButton() const;
+
   // Entry points for the front ends; key and mouse events are ignored while a modal form is up.
+  // Return presses the default button and Escape closes a modal form, as in any dialog; other
+  // keys go to OnKeyDown.
   void DoPaint();
   void DoKeyDown(Word key, TShiftState shift);
   void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -14,7 +14,7 @@ namespace {
 QWidget* MakeButton(TButton& button, QWidget* parent) {
   auto* b = new QPushButton(QString::fromStdString(button.Caption), parent);
   QObject::connect(b, &QPushButton::clicked, b, [&button] { button.Click(); });
-  if (button.Visible && button.TabOrder == 0) b->setDefault(true);
+  if (button.Default()) b->setDefault(true);
   return b;
 }
 

@@ -305,23 +305,7 @@ void FormWindow::EndModal() {
   if (modalLoop_) modalLoop_->exit();
 }
 
-// Return presses the default button even when nothing in the window has the focus.
-bool FormWindow::PressDefaultButton() {
-  for (QPushButton* button : findChildren<QPushButton*>()) {
-    if (button->isDefault() && button->isVisible() && button->isEnabled()) {
-      button->click();
-      return true;
-    }
-  }
-  return false;
-}
-
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && PressDefaultButton()) return;
-  if (event->key() == Qt::Key_Escape && form_.Modal()) {  // as in any dialog
-    form_.Close();
-    return;
-  }
   inKey_ = true;
   form_.DoKeyDown(ToVirtualKey(event->key(), event->modifiers()),
                   ToShiftState(event->modifiers(), QGuiApplication::mouseButtons()));

@@ -37,7 +37,6 @@ class FormWindow : public QWidget, public NativeWindow {
   void CentreOnScreen();
   void CentreFrameOnceKnown();
   void FocusFirstControl();
-  bool PressDefaultButton();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;
   void ApplyCaption();

@@ -3,8 +3,6 @@
 
 #include <emscripten.h>
 
-#include <map>
-
 #include "Look.h"
 #include "Window.h"
 
@@ -21,23 +19,12 @@ namespace webfront {
 
 namespace {
 
-class Control : public NativeControl {
- public:
-  Control(TForm& form, TControl& control);
-  ~Control() override;
-  static std::map<int, Control*>& Controls() {
-    static std::map<int, Control*> controls;
-    return controls;
-  }
-  TControl& control_;
-
- private:
-  int id_;
-};
-
 bool IsDefault(const TControl& control) {
-  return dynamic_cast<const TButton*>(&control) != nullptr && control.Visible && control.TabOrder == 0;
+  const auto* button = dynamic_cast<const TButton*>(&control);
+  return button != nullptr && button->Default();
 }
+
+}  // namespace
 
 Control::Control(TForm& form, TControl& control) : control_(control) {
   static int lastId = 0;
@@ -67,19 +54,6 @@ Control::Control(TForm& form, TControl& control) : control_(control) {
 Control::~Control() {
   Controls().erase(id_);
   nb_control_destroy(id_);
-}
-
-}  // namespace
-
-bool PressDefaultButton(TForm& form) {
-  for (const auto& component : form.Components()) {
-    auto* button = dynamic_cast<TButton*>(component.get());
-    if (button != nullptr && IsDefault(*button)) {
-      button->Click();
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace webfront

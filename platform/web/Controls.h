@@ -1,11 +1,25 @@
 // NativeControl in the page: buttons, labels and images as elements of their window's client area.
 #pragma once
 
+#include <map>
+
 #include "Forms.h"
 
 namespace webfront {
 
-// Clicks the form's visible default button (tab order 0); false when it has none.
-bool PressDefaultButton(TForm& form);
+class Control : public NativeControl {
+ public:
+  Control(TForm& form, TControl& control);
+  ~Control() override;
+  // Every control in the page by its id, so the page's clicks find their button.
+  static std::map<int, Control*>& Controls() {
+    static std::map<int, Control*> controls;
+    return controls;
+  }
+  TControl& control_;
+
+ private:
+  int id_;
+};
 
 }  // namespace webfront

@@ -131,12 +131,6 @@ EMSCRIPTEN_KEEPALIVE void nb_key_down(int keyCode, int shiftBits) {
   if (form == nullptr) form = Application->MainForm;
   if (form == nullptr) return;
   const Word key = webfront::ToVirtualKey(keyCode);
-  // Return presses the default button wherever the focus is, as on the desktop.
-  if (key == VK_RETURN && webfront::PressDefaultButton(*form)) return;
-  if (key == VK_ESCAPE && form->Modal()) {  // as in any dialog
-    form->Close();
-    return;
-  }
   form->DoKeyDown(key, webfront::ToShiftState(shiftBits));
 }
 

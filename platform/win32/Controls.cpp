@@ -51,7 +51,8 @@ ControlWindow::~ControlWindow() {
 
 // Only a visible button can be pressed by Enter; the main window's hidden one must not be.
 bool ControlWindow::IsDefaultButton() const {
-  return dynamic_cast<const TButton*>(&control_) != nullptr && control_.TabOrder == 0 && control_.Visible;
+  const auto* button = dynamic_cast<const TButton*>(&control_);
+  return button != nullptr && button->Default();
 }
 
 void ControlWindow::Layout() {
