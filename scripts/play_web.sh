@@ -2,7 +2,7 @@
 # Sets up and builds the browser version, then serves it on this machine for a browser to open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web --target nuberapo
 port=${PORT:-8000}

@@ -1,23 +1,79 @@
 #!/usr/bin/env bash
-# Installs every Debian/Ubuntu package the build and the tests need, only when one is missing.
+# Installs the Debian/Ubuntu packages one use needs, only those that are missing:
+#   scripts/setup.sh play   building and running the Qt game
+#   scripts/setup.sh web    building the browser version and serving it
+#   scripts/setup.sh test   everything the whole test suite needs (the default)
 set -euo pipefail
+use=${1:-test}
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+# Building and running the Qt game.
+play_packages=(
+  build-essential
+  cmake
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  qt6-wayland
+  nlohmann-json3-dev
   fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils imagemagick openbox
-  mingw-w64 wine wine64 googletest
-  clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file unzip libx11-dev
-  libxtst-dev libxdamage-dev strace
-  qt6-wayland sway wtype grim weston jq
-  fonts-noto-cjk fonts-droid-fallback fonts-dejavu-core locales
-  emscripten chromium
+)
+
+# Building the page and serving it (python3 serves it).
+web_packages=(
+  cmake
+  ninja-build
+  nlohmann-json3-dev
+  emscripten
+  python3
+)
+
+# Everything else the tests use, one a line.
+test_packages=(
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  xvfb
+  xauth
+  xdotool
+  x11-utils
+  imagemagick
+  openbox
+  mingw-w64
+  wine
+  wine64
+  googletest
+  clang
+  libclang-rt-14-dev
+  desktop-file-utils
+  appstream
+  dpkg-dev
+  file
+  unzip
+  libx11-dev
+  libxtst-dev
+  libxdamage-dev
+  strace
+  sway
+  wtype
+  grim
+  weston
+  jq
+  fonts-noto-cjk
+  fonts-droid-fallback
+  fonts-dejavu-core
+  locales
+  chromium
   stress-ng
 )
+
+case "$use" in
+  play) packages=("${play_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh [play|web|test]" >&2; exit 2 ;;
+esac
 # Node and npm for the page tests: Debian's, unless a Node with its npm is already on PATH.
-command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+[ "$use" = test ] && ! command -v npm >/dev/null 2>&1 && packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,8 +89,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The page tests' npm packages, exactly as their lockfile pins them.
-web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-if [ ! -d "$web_tests/node_modules/playwright-core" ] ||
-   [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
-  npm ci --prefix "$web_tests" --no-audit --no-fund
+if [ "$use" = test ]; then
+  web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if [ ! -d "$web_tests/node_modules/playwright-core" ] ||
+     [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
+    npm ci --prefix "$web_tests" --no-audit --no-fund
+  fi
 fi
