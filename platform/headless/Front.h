@@ -12,6 +12,7 @@ namespace headless {
 struct WindowRecord {
   std::vector<std::string> Captions;  // every caption the window was given, oldest first
   int Presents = 0;                   // bitmaps put on the window
+  std::vector<std::string> CaptionAtPresent;  // the caption on show as each bitmap went on
   TBitmap Screen;                     // the client area as the player would see it
   bool Visible = false;
   int ModalRuns = 0;

@@ -18,6 +18,7 @@ class Window : public NativeWindow {
   void CaptionChanged() override { record_.Captions.push_back(form_.Caption()); }
   void Present(const TBitmap& bitmap, int x, int y) override {
     ++record_.Presents;
+    record_.CaptionAtPresent.push_back(record_.Captions.empty() ? std::string() : record_.Captions.back());
     record_.Screen.Canvas->Draw(x, y, &bitmap);
   }
   void SetVisible(bool visible) override { record_.Visible = visible; }

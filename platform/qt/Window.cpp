@@ -4,15 +4,12 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -77,21 +74,6 @@ static bool CopyOntoSurface(QPainter& painter, const QImage& image) {
   return true;
 }
 
-// Sends the X server what the paint queued, so the frame does not wait for the title's requests.
-static void SendToDisplay() {
-#if QT_CONFIG(xcb)
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-  if (connection == nullptr) return;  // Wayland, offscreen: nothing to send
-  using Flush = int (*)(xcb_connection_t*);
-  static const Flush flush = [] {
-    void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_NOLOAD);  // Qt's own copy, already loaded
-    return xcb != nullptr ? reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush")) : nullptr;
-  }();
-  if (flush != nullptr) flush(connection);
-#endif
-}
-
 // Forms after the first belong to the main window, as dialogs do: the window system keeps them
 // above it, gives them no taskbar entry of their own, and places them with it.
 static QWidget* OwnerFor(const TForm& form) {
@@ -138,21 +120,9 @@ FormWindow::~FormWindow() {
   for (FormWindow* owned : findChildren<FormWindow*>(Qt::FindDirectChildrenOnly)) owned->setParent(nullptr);
 }
 
-// A key sets the caption before it draws; on screen the frame goes first, the title after it.
+// The title goes out at once, before the frame the key draws next, so both reach the screen
+// together: where the toolkit draws the title bar itself, a later title would wait for the next frame.
 void FormWindow::CaptionChanged() {
-  if (!isVisible()) {
-    ApplyCaption();
-    return;
-  }
-  if (captionPending_) return;
-  captionPending_ = true;
-  // Should no frame follow, the key handler's end sets it, or else the event loop; posting from
-  // inside a key would cost a wake-up of the loop before the frame.
-  if (!inKey_) QMetaObject::invokeMethod(this, [this] { ApplyCaption(); }, Qt::QueuedConnection);
-}
-
-void FormWindow::ApplyCaption() {
-  captionPending_ = false;
   if (form_.Caption() == shownCaption_ && !windowTitle().isNull()) return;
   shownCaption_ = form_.Caption();
   setWindowTitle(QString::fromStdString(shownCaption_));
@@ -181,10 +151,6 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   presenting_ = true;
   repaint();
   presenting_ = false;
-  if (captionPending_) {
-    SendToDisplay();
-    ApplyCaption();
-  }
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {
@@ -306,11 +272,8 @@ void FormWindow::EndModal() {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
-  inKey_ = true;
   form_.DoKeyDown(ToVirtualKey(event->key(), event->modifiers()),
                   ToShiftState(event->modifiers(), QGuiApplication::mouseButtons()));
-  inKey_ = false;
-  if (captionPending_) ApplyCaption();
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

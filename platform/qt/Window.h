@@ -39,7 +39,6 @@ class FormWindow : public QWidget, public NativeWindow {
   void FocusFirstControl();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;
-  void ApplyCaption();
 
   TForm& form_;
   QImage frame_;
@@ -47,8 +46,6 @@ class FormWindow : public QWidget, public NativeWindow {
   QImage device_;
   bool hasFrame_ = false;
   bool opaque_ = false;          // OnPaint covers the whole client area
-  bool captionPending_ = false;  // set once the frame is on screen
-  bool inKey_ = false;
   std::string shownCaption_;
   bool inPaint_ = false;     // OnPaint is running: Present paints through this paint
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again

@@ -11,9 +11,6 @@ namespace {
 
 const wchar_t* const FormClassName = L"NuberapoForm";
 constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
-// Sets the title once the frame is on the screen: Wine sends a window's drawing to the X server when
-// the thread next waits for messages, so the title waits for the loop to have waited once.
-constexpr UINT_PTR CaptionTimer = 1;
 
 // The first form made is the main window; later ones are owned by it, as dialogs are.
 HWND mainWindow = nullptr;
@@ -152,26 +149,9 @@ void FormWindow::Centre() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A key sets the caption before it draws; on screen the frame goes first, the title after it.
+// The title goes out at once, before the frame the key draws next, so the two reach the screen together.
 void FormWindow::CaptionChanged() {
-  if (hwnd_ == nullptr) return;  // made with the caption of the moment
-  if (!IsWindowVisible(hwnd_)) {
-    ApplyCaption();
-    return;
-  }
-  captionPending_ = true;
-  if (!inKey_) ScheduleCaption();  // inside a key, after its frame
-}
-
-void FormWindow::ScheduleCaption() {
-  if (captionScheduled_ || hwnd_ == nullptr) return;
-  captionScheduled_ = SetTimer(hwnd_, CaptionTimer, USER_TIMER_MINIMUM, nullptr) != 0;
-  if (!captionScheduled_) ApplyCaption();
-}
-
-void FormWindow::ApplyCaption() {
-  captionPending_ = false;
-  if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;
+  if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;  // made with the caption of the moment
   shownCaption_ = form_.Caption();
   SetWindowTextW(hwnd_, Widen(shownCaption_).c_str());
 }
@@ -207,10 +187,7 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   // which would call OnPaint again.
   HDC dc = paintDc_ != nullptr ? paintDc_ : GetDC(hwnd_);
   SetDIBitsToDevice(dc, area.left, area.top, width, height, 0, 0, 0, height, pixels, &info, DIB_RGB_COLORS);
-  if (paintDc_ == nullptr) {
-    ReleaseDC(hwnd_, dc);
-    if (captionPending_) ScheduleCaption();
-  }
+  if (paintDc_ == nullptr) ReleaseDC(hwnd_, dc);
 }
 
 void FormWindow::SetVisible(bool visible) {
@@ -309,12 +286,6 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
-    case WM_TIMER:
-      if (wParam != CaptionTimer) break;
-      KillTimer(hwnd_, CaptionTimer);
-      captionScheduled_ = false;
-      if (captionPending_) ApplyCaption();
-      return 0;
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(hwnd_, &r);
@@ -322,10 +293,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_KEYDOWN:
-      inKey_ = true;
       form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
-      inKey_ = false;
-      if (captionPending_) ScheduleCaption();
       return 0;
     case WM_SYSKEYDOWN:
       // The game sees Alt combinations and F10 too; Windows still gets Alt+F4 and the menu.

@@ -49,8 +49,6 @@ class FormWindow : public NativeWindow {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Realize();
-  void ApplyCaption();
-  void ScheduleCaption();
   void Layout();
   void Resize();
   void Centre();
@@ -70,9 +68,6 @@ class FormWindow : public NativeWindow {
   bool inModal_ = false;
   bool modalDone_ = false;
   std::vector<ControlWindow*> controls_;
-  bool captionPending_ = false;
-  bool captionScheduled_ = false;
-  bool inKey_ = false;
   std::string shownCaption_;
   std::vector<Pixel> device_;  // the frame enlarged for a scaled monitor
 };

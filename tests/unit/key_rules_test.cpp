@@ -217,3 +217,16 @@ TEST_F(GameTest, EveryKeyCodeIsSafeAtBothEndsOfTheCourse) {
     }
   }
 }
+
+// The caption is the score: it must be on show by the time each key's frame goes out, or a desktop
+// that draws the title bar with the frame would show the score one key late.
+TEST_F(GameTest, EachKeysCaptionIsOnShowBeforeItsFrame) {
+  StartGame(MoundAtTen());
+  const std::vector<std::pair<Word, const char*>> keys = {
+      {VK_RIGHT, "20 [1/250]"}, {VK_RIGHT, "20 [2/250]"}, {VK_LEFT, "20 [1/250]"}};
+  for (const auto& [key, caption] : keys) {
+    Press(key);
+    ASSERT_FALSE(Window().CaptionAtPresent.empty());
+    EXPECT_EQ(Window().CaptionAtPresent.back(), caption);
+  }
+}
