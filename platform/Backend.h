@@ -1,5 +1,11 @@
-// What a front end provides: native windows, controls and timers, and the message loop.
-// Exactly one front end (headless, qt or win32) is linked into a program.
+// The contract between the core and a front end: what the core asks of native windows, controls and
+// timers, and the message loop. Exactly one front end (headless, qt, win32 or web) is linked into a program.
+//
+// The core decides every window rule (which control takes the keyboard, what Return and Escape do, how
+// a label is fitted and a box grown, where a window is centred, the modal display's order, what ending
+// the session does); a front end measures what only its toolkit can (a text's size, the screen, the
+// frame's extents, the device scale) and carries out what the core decided. docs/architecture.md has
+// the whole contract, with each front end's mechanisms side by side.
 #pragma once
 
 #include <memory>
@@ -11,23 +17,44 @@ class TControl;
 class TForm;
 class TTimer;
 
+// A text's size in client pixels, as the control's font lays it out; TrailingBlank is the part of
+// Width after the last character's ink.
+struct TTextExtent {
+  int Width = 0;
+  int Height = 0;
+  int TrailingBlank = 0;
+};
+
 class NativeWindow {
  public:
   virtual ~NativeWindow() = default;
-  // The form's Caption() changed.
+  // The form's Caption() changed. The new title is on its way to the screen before this returns:
+  // the frame that follows must never overtake it.
   virtual void CaptionChanged() = 0;
   // Puts the bitmap on the client area at (x, y) now: through the paint in progress when called
   // from inside one, otherwise by an immediate repaint that does not call the form's OnPaint again.
   virtual void Present(const TBitmap& bitmap, int x, int y) = 0;
+  // Shows or hides the window. A form shown with poScreenCenter is centred with CentredOrigin.
   virtual void SetVisible(bool visible) = 0;
-  // Shows the window application-modal and returns when EndModal is called.
-  virtual void RunModal() = 0;
+  // The form's client size grew (a label needed the room); called only before the form is first shown.
+  virtual void SetClientSize(int width, int height) = 0;
+  // While modal, every other window of the program takes no input and the window stays above its owner.
+  virtual void SetModal(bool modal) = 0;
+  // Runs events until EndModal. The core calls it once the modal form is shown, and only when the form
+  // has not been closed on the way (an OnPaint may close it); it calls EndModal only while this runs.
+  virtual void WaitModal() = 0;
   virtual void EndModal() = 0;
 };
 
 class NativeControl {
  public:
   virtual ~NativeControl() = default;
+  // Gives the control the keyboard; the core calls it for the form's ActiveControl once the form shows.
+  virtual void TakeFocus() {}
+  // The caption's size in the control's own font.
+  virtual TTextExtent TextExtent() const { return {}; }
+  // The core moved or resized the control (client pixels).
+  virtual void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) {}
 };
 
 class NativeTimer {
@@ -38,7 +65,8 @@ class NativeTimer {
   virtual void Stop() = 0;
 };
 
-// Thrown by Initialize when the window system cannot be reached.
+// Thrown by Initialize when the window system cannot be reached, and by the front end when it cannot
+// make a window or control; main reports it and the program ends.
 class BackendError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

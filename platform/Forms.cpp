@@ -9,6 +9,11 @@ TApplication* Application = new TApplication;
 
 std::string IntToStr(int value) { return std::to_string(value); }
 
+int TFont::PixelSize() const {
+  const int pixels = Height < 0 ? -Height : Height;
+  return pixels > 0 ? pixels : 12;
+}
+
 void TTimer::SetInterval(unsigned milliseconds) {
   interval_ = milliseconds;
   Update();
@@ -51,8 +56,48 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::Show() {
+  if (!native_) {
+    visible_ = true;
+    return;
+  }
+  Appear();
+}
+
+void TForm::Appear() {
+  if (!labelsFitted_) {
+    labelsFitted_ = true;
+    FitLabels();
+  }
   visible_ = true;
-  if (native_) native_->SetVisible(true);
+  native_->SetVisible(true);
+  if (TControl* control = ActiveControl(); control != nullptr && control->Native) control->Native->TakeFocus();
+}
+
+void TForm::FitLabels() {
+  int width = ClientWidth;
+  int height = ClientHeight;
+  for (const auto& component : components_) {
+    auto* label = dynamic_cast<TLabel*>(component.get());
+    if (label == nullptr || !label->Visible || !label->Native) continue;
+    const TTextExtent text = label->Native->TextExtent();
+    const int rightGap = std::max(0, ClientWidth - (label->Left + label->Width));
+    const int bottomGap = std::max(0, ClientHeight - (label->Top + label->Height));
+    // The blank after the last character and the leading under the line (past the font's character
+    // height) may reach into the gap; the ink may not.
+    const int inkWidth = text.Width - text.TrailingBlank;
+    const int inkHeight = std::min(text.Height, label->Font.PixelSize());
+    width = std::max(width, label->Left + std::max(label->Width, inkWidth) + rightGap);
+    height = std::max(height, label->Top + std::max(label->Height, inkHeight) + bottomGap);
+    if (text.Width > label->Width || text.Height > label->Height) {
+      label->Width = std::max(label->Width, text.Width);
+      label->Height = std::max(label->Height, text.Height);
+      label->Native->SetBounds(label->Left, label->Top, label->Width, label->Height);
+    }
+  }
+  if (width == ClientWidth && height == ClientHeight) return;
+  ClientWidth = width;
+  ClientHeight = height;
+  native_->SetClientSize(width, height);
 }
 
 void TForm::Hide() {
@@ -63,10 +108,18 @@ void TForm::Hide() {
 int TForm::ShowModal() {
   if (modal_ || !native_) return 0;
   modal_ = true;
-  visible_ = true;
-  native_->RunModal();
+  modalEnded_ = false;
+  native_->SetModal(true);
+  Appear();
+  if (!modalEnded_) {
+    waitingModal_ = true;
+    native_->WaitModal();
+    waitingModal_ = false;
+  }
+  // Modal no longer before it hides, so the window system hands activation back to the owner.
+  native_->SetModal(false);
   modal_ = false;
-  visible_ = false;
+  Hide();
   return 0;
 }
 
@@ -79,7 +132,8 @@ bool TForm::CloseQuery() {
 void TForm::Close() {
   if (!CloseQuery()) return;
   if (modal_) {
-    native_->EndModal();
+    modalEnded_ = true;
+    if (waitingModal_) native_->EndModal();
     return;
   }
   Hide();
@@ -93,6 +147,16 @@ static bool BlockedByModal(const TForm* form) {
 
 void TForm::DoPaint() {
   if (OnPaint) OnPaint(this);
+}
+
+TControl* TForm::ActiveControl() const {
+  TControl* first = nullptr;
+  for (const auto& component : components_) {
+    auto* control = dynamic_cast<TControl*>(component.get());
+    if (control != nullptr && control->TabStop() && (first == nullptr || control->TabOrder < first->TabOrder))
+      first = control;
+  }
+  return first;
 }
 
 TButton* TForm::DefaultButton() const {
@@ -137,6 +201,13 @@ void TApplication::Terminate() { backend::Quit(); }
 void TApplication::DestroyForms() {
   while (!forms_.empty()) forms_.pop_back();
   MainForm = nullptr;
+}
+
+bool TApplication::EndSession() {
+  TForm* main = MainForm;
+  if (main == nullptr || !main->Visible()) return true;
+  main->Close();
+  return !main->Visible();
 }
 
 TForm* TApplication::ModalForm() const {

@@ -19,6 +19,9 @@ struct TFont {
   std::string Charset = "DEFAULT_CHARSET";
   int Height = -11;  // negative: character height in pixels
   TColor Color = clWindowText;
+  // The character height in pixels, for toolkits that take a pixel size: a negative Height is the
+  // character height itself, a positive one includes the leading and is taken as it stands.
+  int PixelSize() const;
 };
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -37,6 +40,9 @@ class TControl : public TComponent {
   bool ParentFont = true;
   TFont Font;  // the owner's font unless ParentFont is false
 
+  // Whether the control can take the keyboard: only controls the player can press, and only when seen.
+  virtual bool TabStop() const { return false; }
+
   std::unique_ptr<NativeControl> Native;
 };
 
@@ -48,6 +54,7 @@ class TButton : public TControl {
   }
   // The button Return presses: the first in tab order, when it can be seen.
   bool Default() const { return Visible && TabOrder == 0; }
+  bool TabStop() const override { return Visible && TabOrder >= 0; }
 };
 
 class TLabel : public TControl {};
@@ -136,6 +143,9 @@ class TForm : public TComponent {
 
   // The form's default button, or nullptr.
   TButton* DefaultButton() const;
+  // The control that gets the keyboard when the form shows: the tab stop first in tab order. Without
+  // one (the main window) the form keeps the keys itself.
+  TControl* ActiveControl() const;
 
   // Entry points for the front ends; key and mouse events are ignored while a modal form is up.
   // Return presses the default button and Escape closes a modal form, as in any dialog; other
@@ -186,11 +196,20 @@ class TForm : public TComponent {
   using Handler = std::variant<TNotifyEvent, TKeyEvent, TMouseEvent, TCloseQueryEvent>;
 
   bool CloseQuery();
+  // Shows the native window: labels fitted to their text the first time, then the keyboard given.
+  void Appear();
+  // Each visible label grows to its text, so none is cut off, and the client area grows by as much as
+  // a label's ink passes its described box, keeping the gap the description left between the label
+  // and the edge; the described size stays where the text fits.
+  void FitLabels();
 
   std::string className_;
   std::string caption_;
   bool visible_ = false;
   bool modal_ = false;
+  bool modalEnded_ = false;   // closed since ShowModal began, perhaps before its wait started
+  bool waitingModal_ = false;
+  bool labelsFitted_ = false;
   std::unique_ptr<TFormCanvas> canvas_;
   std::unique_ptr<NativeWindow> native_;
   std::vector<std::unique_ptr<TComponent>> components_;
@@ -219,6 +238,9 @@ class TApplication {
   void DestroyForms();
   // Any form shown modally right now, else nullptr.
   TForm* ModalForm() const;
+  // The desktop session is ending: the main form closes as if the player had closed it. False when it
+  // chose to stay open.
+  bool EndSession();
 
  private:
   std::vector<std::unique_ptr<TForm>> forms_;

@@ -1,6 +1,7 @@
 // The front end with no display: what tests and benchmarks can see of its windows and timers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,12 @@ struct WindowRecord {
   std::vector<std::string> CaptionAtPresent;  // the caption on show as each bitmap went on
   TBitmap Screen;                     // the client area as the player would see it
   bool Visible = false;
-  int ModalRuns = 0;
+  bool Modal = false;
+  int ModalWaits = 0;
+  bool WaitRanDry = false;  // the last wait ran out of steps before anything closed the form
+  int ClientWidth = 0;  // as the core last sized the window
+  int ClientHeight = 0;
+  const TControl* Focused = nullptr;  // the control last given the keyboard
 };
 
 WindowRecord& Record(const TForm& form);
@@ -24,5 +30,11 @@ int FireTimers();
 int ArmedTimerCount();
 // Presses the key of that name on the form, as a keyboard would (see Keys.h for the names).
 void PressKey(TForm& form, std::string_view name);
+
+// What happens while a modal form waits, as the player's events would: each step runs in turn inside
+// the wait, until one closes the form. A wait with nothing left to run returns, as if closed.
+void WhileModal(std::function<void()> step);
+// How this front end measures a control's text; by default every text fits its described size.
+void MeasureTextWith(std::function<TTextExtent(const TControl&)> measure);
 
 }  // namespace headless

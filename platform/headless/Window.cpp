@@ -1,4 +1,5 @@
-// Windows that exist only in memory: captions and presented frames are recorded for tests.
+// Windows that exist only in memory: captions, frames, sizes and focus are recorded for tests.
+#include <deque>
 #include <map>
 
 #include "Front.h"
@@ -6,11 +7,23 @@
 namespace headless {
 namespace {
 
+std::deque<std::function<void()>>& ModalSteps() {
+  static std::deque<std::function<void()>> steps;
+  return steps;
+}
+
+std::function<TTextExtent(const TControl&)>& TextMeasure() {
+  static std::function<TTextExtent(const TControl&)> measure;
+  return measure;
+}
+
 class Window : public NativeWindow {
  public:
   explicit Window(TForm& form) : form_(form) {
     record_.Screen.SetWidth(form.ClientWidth);
     record_.Screen.SetHeight(form.ClientHeight);
+    record_.ClientWidth = form.ClientWidth;
+    record_.ClientHeight = form.ClientHeight;
     Windows()[&form] = this;
   }
   ~Window() override { Windows().erase(&form_); }
@@ -22,9 +35,22 @@ class Window : public NativeWindow {
     record_.Screen.Canvas->Draw(x, y, &bitmap);
   }
   void SetVisible(bool visible) override { record_.Visible = visible; }
-  // Nothing can be clicked here, so a modal display ends at once.
-  void RunModal() override { ++record_.ModalRuns; }
-  void EndModal() override {}
+  void SetClientSize(int width, int height) override {
+    record_.ClientWidth = width;
+    record_.ClientHeight = height;
+  }
+  void SetModal(bool modal) override { record_.Modal = modal; }
+  void WaitModal() override {
+    ++record_.ModalWaits;
+    ended_ = false;
+    while (!ended_ && !ModalSteps().empty()) {
+      auto step = std::move(ModalSteps().front());
+      ModalSteps().pop_front();
+      step();
+    }
+    record_.WaitRanDry = !ended_;
+  }
+  void EndModal() override { ended_ = true; }
 
   static std::map<const TForm*, Window*>& Windows() {
     static std::map<const TForm*, Window*> windows;
@@ -34,20 +60,34 @@ class Window : public NativeWindow {
 
  private:
   TForm& form_;
+  bool ended_ = false;
 };
 
-// Controls have nothing to show here.
-class Control : public NativeControl {};
+class Control : public NativeControl {
+ public:
+  Control(TForm& form, TControl& control) : form_(form), control_(control) {}
+  void TakeFocus() override { Record(form_).Focused = &control_; }
+  TTextExtent TextExtent() const override {
+    if (TextMeasure()) return TextMeasure()(control_);
+    return {control_.Width, control_.Height, 0};
+  }
+
+ private:
+  TForm& form_;
+  TControl& control_;
+};
 
 }  // namespace
 
 WindowRecord& Record(const TForm& form) { return Window::Windows().at(&form)->record_; }
+void WhileModal(std::function<void()> step) { ModalSteps().push_back(std::move(step)); }
+void MeasureTextWith(std::function<TTextExtent(const TControl&)> measure) { TextMeasure() = std::move(measure); }
 
 }  // namespace headless
 
 std::unique_ptr<NativeWindow> backend::CreateNativeWindow(TForm& form) {
   return std::make_unique<headless::Window>(form);
 }
-std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm&, TControl&) {
-  return std::make_unique<headless::Control>();
+std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TControl& control) {
+  return std::make_unique<headless::Control>(form, control);
 }

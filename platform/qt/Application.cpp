@@ -128,7 +128,7 @@ void Initialize() {
   // Only the main form's close ends the game, through Quit.
   app->setQuitOnLastWindowClosed(false);
   QObject::connect(app, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
-    if (!qtfront::EndSession() && manager.allowsInteraction()) manager.cancel();
+    if (!Application->EndSession() && manager.allowsInteraction()) manager.cancel();
   });
   qtfront::InstallFontFallbacks();
 }
@@ -161,11 +161,3 @@ void Shutdown() {
 }
 
 }  // namespace backend
-
-// The desktop session is ending: the main window closes as if the player had closed it.
-bool qtfront::EndSession() {
-  TForm* main = Application->MainForm;
-  if (main == nullptr || !main->Visible()) return true;
-  main->Close();
-  return !main->Visible();
-}

@@ -18,48 +18,8 @@ QWidget* MakeButton(TButton& button, QWidget* parent) {
   return b;
 }
 
-// Grows to its text when first shown, so a wider or taller fallback font does not cut the text
-// off; a fixed-size box it would pass the edge of grows with it, keeping the gap the description
-// left there. Measuring waits until then: the first font lookup is slow, and the About box is
-// made at start-up.
-class FittingLabel : public QLabel {
- public:
-  FittingLabel(const QString& text, QWidget* parent) : QLabel(text, parent), box_(parent->size()) {}
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    if (!fitted_) {
-      fitted_ = true;
-      Fit();
-    }
-    QLabel::showEvent(event);
-  }
-
- private:
-  void Fit() {
-    const QFontMetrics metrics(font());
-    const QRect described = geometry();
-    resize(std::max(width(), metrics.horizontalAdvance(text())), std::max(height(), metrics.height()));
-    QWidget* box = parentWidget();
-    if (!box) return;
-    QSize room = box->size();
-    if (x() + width() > room.width())
-      room.setWidth(x() + width() + std::max(0, box_.width() - described.x() - described.width()));
-    if (y() + height() > room.height())
-      room.setHeight(y() + height() + std::max(0, box_.height() - described.y() - described.height()));
-    if (room == box->size()) return;
-    if (box->minimumSize() == box->maximumSize())
-      box->setFixedSize(room);
-    else
-      box->resize(room);
-  }
-
-  QSize box_;  // the client size the description gives
-  bool fitted_ = false;
-};
-
 QWidget* MakeLabel(const TLabel& label, QWidget* parent) {
-  auto* l = new FittingLabel(QString::fromStdString(label.Caption), parent);
+  auto* l = new QLabel(QString::fromStdString(label.Caption), parent);
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette palette = l->palette();
@@ -77,6 +37,24 @@ QWidget* MakeImage(const TImage& image, QWidget* parent) {
 }
 
 }  // namespace
+
+void qtfront::Control::TakeFocus() {
+  if (widget_) widget_->setFocus(Qt::TabFocusReason);
+}
+
+// Measured only when the core asks, as a form first shows: the first font lookup is slow, and the
+// About box is made at start-up.
+TTextExtent qtfront::Control::TextExtent() const {
+  const auto* label = qobject_cast<const QLabel*>(widget_.data());
+  if (label == nullptr || label->text().isEmpty()) return {};
+  const QFontMetrics metrics(label->font());
+  const QString text = label->text();
+  return {metrics.horizontalAdvance(text), metrics.height(), std::max(0, metrics.rightBearing(text.back()))};
+}
+
+void qtfront::Control::SetBounds(int left, int top, int width, int height) {
+  if (widget_) widget_->setGeometry(left, top, width, height);
+}
 
 QWidget* qtfront::Widget(const TControl& control) {
   const auto* native = dynamic_cast<const qtfront::Control*>(control.Native.get());
@@ -99,6 +77,8 @@ std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TContro
   widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
   // A hidden control must not take the focus, or the form's keys would go to it.
   if (!control.Visible) widget->setFocusPolicy(Qt::NoFocus);
+  // Keys pressed on the control are the form's to decide.
+  widget->installEventFilter(parent);
   widget->setVisible(control.Visible);
   return std::make_unique<qtfront::Control>(widget);
 }

@@ -14,6 +14,10 @@ class Control : public NativeControl {
   ~Control() override { delete widget_.data(); }
   QWidget* Widget() const { return widget_.data(); }
 
+  void TakeFocus() override;
+  TTextExtent TextExtent() const override;
+  void SetBounds(int left, int top, int width, int height) override;
+
  private:
   QPointer<QWidget> widget_;  // the form window owns it too, and may go first at shutdown
 };

@@ -13,8 +13,5 @@ QWidget* Widget(const TForm& form);
 QWidget* Widget(const TControl& control);
 // The client area as Present last left it (what the player sees, without asking OnPaint).
 QImage Screen(const TForm& form);
-// What the session manager's request to end the session runs: the main form's close path.
-// False when the form chose to stay open.
-bool EndSession();
 
 }  // namespace qtfront

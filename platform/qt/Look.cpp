@@ -31,9 +31,7 @@ void InstallFontFallbacks() {
 
 QFont MakeFont(const TFont& font) {
   QFont f(QString::fromStdString(font.Name));
-  // Negative heights are character heights in pixels; positive ones include the leading.
-  const int pixels = font.Height < 0 ? -font.Height : font.Height;
-  f.setPixelSize(pixels > 0 ? pixels : 12);
+  f.setPixelSize(font.PixelSize());
   return f;
 }
 

@@ -17,42 +17,22 @@
 #include "Front.h"
 #include "Keys.h"
 #include "Look.h"
+#include "Placement.h"
+#include "Scaling.h"
 
 namespace qtfront {
 
-// One row of `from` with each pixel `scale` times, the scale fixed at compile time where it is common.
-template <int Scale>
-static void Widen(const Pixel* from, int n, Pixel* to) {
-  for (int x = 0; x < n; ++x, to += Scale)
-    for (int k = 0; k < Scale; ++k) to[k] = from[x];
-}
-
-static void Widen(const Pixel* from, int n, Pixel* to, int scale) {
-  switch (scale) {
-    case 2: Widen<2>(from, n, to); return;
-    case 3: Widen<3>(from, n, to); return;
-    case 4: Widen<4>(from, n, to); return;
-    default:
-      for (int x = 0; x < n; ++x)
-        for (int k = 0; k < scale; ++k) *to++ = from[x];
-  }
-}
-
-// Redoes `area` (frame pixels) of `device`, the frame enlarged `scale` times, nearest neighbour.
-static void Enlarge(const QImage& frame, int scale, QRect area, QImage& device) {
+// Redoes `area` (frame pixels) of `device`, the frame enlarged `scale` times.
+static void EnlargeInto(const QImage& frame, int scale, QRect area, QImage& device) {
   if (device.size() != frame.size() * scale) {
     device = QImage(frame.size() * scale, QImage::Format_RGB32);
     device.setDevicePixelRatio(scale);
     area = frame.rect();
   }
   area &= frame.rect();
-  const std::size_t bytes = static_cast<std::size_t>(area.width()) * scale * sizeof(Pixel);
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    Pixel* first = reinterpret_cast<Pixel*>(device.scanLine(y * scale)) + area.left() * scale;
-    Widen(reinterpret_cast<const Pixel*>(frame.constScanLine(y)) + area.left(), area.width(), first, scale);
-    for (int k = 1; k < scale; ++k)
-      std::memcpy(reinterpret_cast<Pixel*>(device.scanLine(y * scale + k)) + area.left() * scale, first, bytes);
-  }
+  Enlarge(reinterpret_cast<const Pixel*>(frame.constBits()), static_cast<int>(frame.bytesPerLine() / sizeof(Pixel)),
+          area.left(), area.top(), area.width(), area.height(), scale, reinterpret_cast<Pixel*>(device.bits()),
+          static_cast<int>(device.bytesPerLine() / sizeof(Pixel)));
 }
 
 // Copies `image` row by row straight into the window's surface when that is what the painter paints
@@ -128,11 +108,7 @@ void FormWindow::CaptionChanged() {
   setWindowTitle(QString::fromStdString(shownCaption_));
 }
 
-int FormWindow::DeviceScale() const {
-  const qreal ratio = devicePixelRatio();
-  const int scale = qRound(ratio);
-  return scale >= 1 && qFuzzyCompare(ratio, static_cast<qreal>(scale)) ? scale : 0;
-}
+int FormWindow::DeviceScale() const { return WholeScale(devicePixelRatio()); }
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   const int left = std::max(0, x);
@@ -144,7 +120,7 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
     const int top = std::max(0, y), bottom = std::min(frame_.height(), y + bitmap.Height());
     const int scale = DeviceScale();
     if (scale > 1 && device_.devicePixelRatio() == scale && top < bottom)
-      Enlarge(frame_, scale, QRect(left, top, right - left, bottom - top), device_);
+      EnlargeInto(frame_, scale, QRect(left, top, right - left, bottom - top), device_);
   }
   hasFrame_ = true;
   if (inPaint_) return;  // the paint in progress draws the frame when OnPaint returns
@@ -163,7 +139,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const int scale = DeviceScale();
   if (scale >= 1) {
-    if (scale > 1 && device_.devicePixelRatio() != scale) Enlarge(frame_, scale, frame_.rect(), device_);
+    if (scale > 1 && device_.devicePixelRatio() != scale) EnlargeInto(frame_, scale, frame_.rect(), device_);
     const QImage& image = scale == 1 ? frame_ : device_;  // at the screen's own pixel ratio
     if (!CopyOntoSurface(painter, image)) painter.drawImage(QPoint(0, 0), image);
   } else {
@@ -173,8 +149,8 @@ void FormWindow::paintEvent(QPaintEvent*) {
 
 void FormWindow::SetVisible(bool visible) {
   if (!visible) {
-    closeAgreed_ = true;
     hide();
+    if (!modal_) setWindowModality(Qt::NonModal);  // Qt takes a change of modality only while hidden
     return;
   }
   // On Wayland the compositor places windows; a program cannot.
@@ -183,17 +159,29 @@ void FormWindow::SetVisible(bool visible) {
   show();
   raise();
   activateWindow();
-  FocusFirstControl();
+}
+
+void FormWindow::SetClientSize(int width, int height) {
+  if (minimumSize() == maximumSize())
+    setFixedSize(width, height);
+  else
+    resize(width, height);
+}
+
+static TRect WorkArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect work = screen->availableGeometry();
+  return {work.left(), work.top(), work.left() + work.width(), work.top() + work.height()};
 }
 
 void FormWindow::CentreOnScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
+  const TRect work = WorkArea();
+  if (work.Width() <= 0) return;
   // The client area is all we know before the window manager adds its frame; the frame is
   // centred once it is known (CentreFrameOnceKnown).
-  QRect r(QPoint(0, 0), size());
-  r.moveCenter(screen->availableGeometry().center());
-  setGeometry(r);
+  const TPoint at = CentredOrigin(work, width(), height());
+  setGeometry(at.X, at.Y, width(), height());
   centreFrame_ = true;
 }
 
@@ -203,11 +191,10 @@ void FormWindow::CentreFrameOnceKnown() {
   const QRect frame = frameGeometry();
   if (frame == geometry()) return;  // no frame yet, or none at all
   centreFrame_ = false;
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect r(QPoint(0, 0), frame.size());
-  r.moveCenter(screen->availableGeometry().center());
-  if (r.topLeft() != frame.topLeft()) move(r.topLeft());  // a top-level's pos is its frame's
+  const TRect work = WorkArea();
+  if (work.Width() <= 0) return;
+  const TPoint at = CentredOrigin(work, frame.width(), frame.height());
+  if (QPoint(at.X, at.Y) != frame.topLeft()) move(at.X, at.Y);  // a top-level's pos is its frame's
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -229,46 +216,30 @@ void FormWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-// The visible control first in tab order gets the keyboard, as in a dialog: Space and Return
-// press a button that has it, and the style draws its focus frame. A form without one (the
-// main window) keeps the keys itself.
-void FormWindow::FocusFirstControl() {
-  QWidget* first = nullptr;
-  int firstOrder = 0;
-  for (const auto& component : form_.Components()) {
-    const auto* control = dynamic_cast<const TControl*>(component.get());
-    if (!control || !control->Visible || control->TabOrder < 0) continue;
-    QWidget* widget = Widget(*control);
-    if (!widget || widget->focusPolicy() == Qt::NoFocus) continue;
-    if (!first || control->TabOrder < firstOrder) {
-      first = widget;
-      firstOrder = control->TabOrder;
-    }
-  }
-  if (!first) return;
-  // The form itself stays out of the focus chain, or an arrow key would move the focus off ＯＫ.
-  setFocusPolicy(Qt::NoFocus);
-  first->setFocus(Qt::TabFocusReason);
+void FormWindow::SetModal(bool modal) {
+  modal_ = modal;
+  if (modal) setWindowModality(Qt::ApplicationModal);  // before it shows, as Qt wants
 }
 
-void FormWindow::RunModal() {
-  setWindowModality(Qt::ApplicationModal);
-  endModal_ = false;
-  SetVisible(true);
-  if (!endModal_) {
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    modalLoop_ = nullptr;
-  }
-  hide();
-  setWindowModality(Qt::NonModal);
+void FormWindow::WaitModal() {
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
 }
 
 void FormWindow::EndModal() {
-  endModal_ = true;
-  closeAgreed_ = true;
   if (modalLoop_) modalLoop_->exit();
+}
+
+// Keys pressed on a control go to the form, whose rules decide what Return, Escape and the rest do;
+// only Space is the focused button's own, which presses it on release.
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || watched == this) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Space) return false;
+  keyPressEvent(key);
+  return true;
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
@@ -291,10 +262,9 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
-  // TForm::Close asks OnCloseQuery and then hides the form or ends its modal display.
-  closeAgreed_ = false;
+  // TForm::Close asks OnCloseQuery and then hides the form or ends its modal display itself.
   form_.Close();
-  event->setAccepted(closeAgreed_);
+  event->setAccepted(!isVisible());
 }
 
 QWidget* Widget(const TForm& form) { return dynamic_cast<FormWindow*>(form.Native()); }

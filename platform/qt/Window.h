@@ -20,7 +20,9 @@ class FormWindow : public QWidget, public NativeWindow {
   void CaptionChanged() override;
   void Present(const TBitmap& bitmap, int x, int y) override;
   void SetVisible(bool visible) override;
-  void RunModal() override;
+  void SetClientSize(int width, int height) override;
+  void SetModal(bool modal) override;
+  void WaitModal() override;
   void EndModal() override;
 
   const QImage& Frame() const { return frame_; }
@@ -32,11 +34,11 @@ class FormWindow : public QWidget, public NativeWindow {
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CentreOnScreen();
   void CentreFrameOnceKnown();
-  void FocusFirstControl();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;
 
@@ -49,8 +51,7 @@ class FormWindow : public QWidget, public NativeWindow {
   std::string shownCaption_;
   bool inPaint_ = false;     // OnPaint is running: Present paints through this paint
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again
-  bool closeAgreed_ = false;
-  bool endModal_ = false;
+  bool modal_ = false;
   bool centreFrame_ = false;  // shown centred; the window manager's frame is not known yet
   QEventLoop* modalLoop_ = nullptr;
 };

@@ -13,6 +13,10 @@ void nb_control_create(int windowId, int id, int kind, int left, int top, int wi
                        int visible, int isDefault, const std::uint32_t* picture, int pictureWidth,
                        int pictureHeight);
 void nb_control_destroy(int id);
+void nb_control_focus(int id);
+void nb_control_bounds(int id, int left, int top, int width, int height);
+// Writes the caption's width, height and the blank after its last character's ink, in CSS pixels.
+void nb_control_measure(int id, int* extent);
 }
 
 namespace webfront {
@@ -47,7 +51,7 @@ Control::Control(TForm& form, TControl& control) : control_(control) {
   }
   nb_control_create(window ? window->Id() : 0, id_, kind, control.Left, control.Top, control.Width,
                     control.Height, control.Caption.c_str(), CssFontFamilies(control.Font).c_str(),
-                    FontPixels(control.Font), CssColor(control.Font.Color).c_str(), control.Visible,
+                    control.Font.PixelSize(), CssColor(control.Font.Color).c_str(), control.Visible,
                     IsDefault(control), picture.data(), pictureWidth, pictureHeight);
 }
 
@@ -55,6 +59,16 @@ Control::~Control() {
   Controls().erase(id_);
   nb_control_destroy(id_);
 }
+
+void Control::TakeFocus() { nb_control_focus(id_); }
+
+TTextExtent Control::TextExtent() const {
+  int extent[3] = {0, 0, 0};
+  nb_control_measure(id_, extent);
+  return {extent[0], extent[1], extent[2]};
+}
+
+void Control::SetBounds(int left, int top, int width, int height) { nb_control_bounds(id_, left, top, width, height); }
 
 }  // namespace webfront
 

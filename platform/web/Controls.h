@@ -11,6 +11,9 @@ class Control : public NativeControl {
  public:
   Control(TForm& form, TControl& control);
   ~Control() override;
+  void TakeFocus() override;
+  TTextExtent TextExtent() const override;
+  void SetBounds(int left, int top, int width, int height) override;
   // Every control in the page by its id, so the page's clicks find their button.
   static std::map<int, Control*>& Controls() {
     static std::map<int, Control*> controls;

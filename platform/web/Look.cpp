@@ -23,12 +23,6 @@ std::string CssFontFamilies(const TFont& font) {
   return families + ", sans-serif";
 }
 
-int FontPixels(const TFont& font) {
-  // Negative heights are character heights in pixels; positive ones include the leading.
-  const int pixels = font.Height < 0 ? -font.Height : font.Height;
-  return pixels > 0 ? pixels : 12;
-}
-
 int DevicePixelsPerPixel(double avail_width, double avail_height, double device_pixel_ratio, int width,
                          int height) {
   if (width <= 0 || height <= 0 || !(device_pixel_ratio > 0)) return 1;

@@ -11,7 +11,6 @@ namespace webfront {
 std::string CssColor(TColor color);
 // A CSS font-family list that finds the named face or an installed Japanese Gothic one.
 std::string CssFontFamilies(const TFont& font);
-int FontPixels(const TFont& font);
 // The largest whole number of device pixels per game pixel that lets a width x height client
 // fit in avail_width x avail_height CSS pixels at `device_pixel_ratio`, preferring one that makes
 // the client a whole number of CSS pixels; at least 1.

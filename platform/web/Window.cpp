@@ -18,6 +18,7 @@ void nb_window_destroy(int id);
 void nb_window_caption(int id, const char* caption);
 void nb_window_present(int id, const std::uint32_t* frame, int left, int top, int width, int height);
 void nb_window_visible(int id, int visible);
+void nb_window_client_size(int id, int width, int height);
 // Returns once nb_window_end_modal has been called for the window.
 void nb_window_wait_modal(int id);
 void nb_window_end_modal(int id);
@@ -101,21 +102,14 @@ void Window::SetVisible(bool visible) {
   }
 }
 
-void Window::RunModal() {
-  endModal_ = false;
-  SetVisible(true);
-  if (!endModal_) {
-    waiting_ = true;
-    nb_window_wait_modal(id_);
-    waiting_ = false;
-  }
-  nb_window_visible(id_, false);
-}
+void Window::SetClientSize(int width, int height) { nb_window_client_size(id_, width, height); }
 
-void Window::EndModal() {
-  endModal_ = true;
-  if (waiting_) nb_window_end_modal(id_);
-}
+// The page's modal layer comes with the box itself, so there is nothing more to switch.
+void Window::SetModal(bool) {}
+
+void Window::WaitModal() { nb_window_wait_modal(id_); }
+
+void Window::EndModal() { nb_window_end_modal(id_); }
 
 }  // namespace webfront
 

@@ -16,7 +16,9 @@ class Window : public NativeWindow {
   void CaptionChanged() override;
   void Present(const TBitmap& bitmap, int x, int y) override;
   void SetVisible(bool visible) override;
-  void RunModal() override;
+  void SetClientSize(int width, int height) override;
+  void SetModal(bool modal) override;
+  void WaitModal() override;
   void EndModal() override;
 
   TForm& Form() const { return form_; }
@@ -30,8 +32,6 @@ class Window : public NativeWindow {
   // The client area as RGBA bytes, which the page's canvas shows without copying.
   std::vector<std::uint32_t> frame_;
   bool inPaint_ = false;
-  bool waiting_ = false;
-  bool endModal_ = false;
 };
 
 // The picture as RGBA bytes in one 32-bit word per pixel, as a canvas wants them.

@@ -34,6 +34,9 @@ mergeInto(LibraryManager.library, {
   nb_window_visible: function(id, visible) {
     Module['page'].setVisible(id, !!visible);
   },
+  nb_window_client_size: function(id, width, height) {
+    Module['page'].setClientSize(id, width, height);
+  },
   // The modal display: the C++ stack sleeps (Asyncify) while the page goes on running.
   nb_window_wait_modal: function(id) {
 #if ASYNCIFY
@@ -67,6 +70,18 @@ mergeInto(LibraryManager.library, {
   },
   nb_control_destroy: function(id) {
     Module['page'].destroyControl(id);
+  },
+  nb_control_focus: function(id) {
+    Module['page'].focusControl(id);
+  },
+  nb_control_bounds: function(id, left, top, width, height) {
+    Module['page'].setControlBounds(id, left, top, width, height);
+  },
+  nb_control_measure: function(id, extent) {
+    var e = Module['page'].measureControl(id);
+    HEAP32[extent >> 2] = e[0];
+    HEAP32[(extent >> 2) + 1] = e[1];
+    HEAP32[(extent >> 2) + 2] = e[2];
   },
 
   nb_timer_start: function(id, milliseconds) {

@@ -169,8 +169,6 @@
       modalWindow = w;
       layer.hidden = false;
       layoutDialog(w);
-      var button = w.root.querySelector('button.default');
-      if (button) button.focus();
     } else if (modalWindow === w) {
       modalWindow = null;
       layer.hidden = true;
@@ -198,8 +196,7 @@
     var s = element.style;
     s.left = c.left + 'px';
     s.top = c.top + 'px';
-    // A label grows to its text, so a wider fallback font never cuts it off.
-    s[c.kind === 'label' ? 'minWidth' : 'width'] = c.width + 'px';
+    s.width = c.width + 'px';
     s.height = c.height + 'px';
     s.fontFamily = c.fontFamilies;
     s.fontSize = c.fontPixels + 'px';
@@ -212,6 +209,46 @@
   function destroyControl(id) {
     if (controls[id]) controls[id].remove();
     delete controls[id];
+  }
+
+  function focusControl(id) {
+    if (controls[id]) controls[id].focus();
+  }
+
+  function setControlBounds(id, left, top, width, height) {
+    var element = controls[id];
+    if (!element) return;
+    element.style.left = left + 'px';
+    element.style.top = top + 'px';
+    element.style.width = width + 'px';
+    element.style.height = height + 'px';
+  }
+
+  function setClientSize(id, width, height) {
+    var w = windows[id];
+    if (!w || w.main) return;
+    w.width = width;
+    w.height = height;
+    w.client.style.width = width + 'px';
+    w.client.style.height = height + 'px';
+  }
+
+  // A text's size as the page lays it out, in whole CSS pixels: measured on a copy laid out beside the page,
+  // so the box need not be shown first, and with every style the page gives the control.
+  function measureControl(id) {
+    var element = controls[id];
+    if (!element || !element.textContent) return [0, 0, 0];
+    var probe = element.cloneNode(true);
+    probe.hidden = false;
+    var s = probe.style;
+    s.position = 'absolute';
+    s.visibility = 'hidden';
+    s.left = s.top = '0';
+    s.width = s.height = 'auto';
+    document.body.appendChild(probe);
+    var r = probe.getBoundingClientRect();
+    probe.remove();
+    return [Math.ceil(r.width), Math.ceil(r.height), 0];
   }
 
   function ended() {
@@ -252,25 +289,9 @@
 
   // The box is laid out in its own pixels, enlarged by a whole number that keeps it on the screen.
   function layoutDialog(w) {
-    fitLabels(w);
     var k = mainWindow && mainWindow.scale ? mainWindow.scale / (window.devicePixelRatio || 1) : 1;
     var zoom = Math.max(1, Math.min(Math.floor(k / 2), Math.floor((window.innerWidth - 16) / (w.width + 8))));
     w.root.style.zoom = String(zoom);
-  }
-
-  // A label whose text passes the box's edge pushes the edge out, keeping the margin the form gave
-  // it; the form's size stays whenever the text fits. Measured only when the box is shown.
-  function fitLabels(w) {
-    var width = w.width, height = w.height;
-    w.client.querySelectorAll('.control.label').forEach(function(label) {
-      if (label.hidden) return;
-      var given = parseFloat(label.style.minWidth) || 0, givenHeight = parseFloat(label.style.height) || 0;
-      var right = label.offsetLeft + label.scrollWidth, bottom = label.offsetTop + label.scrollHeight;
-      if (right > w.width) width = Math.max(width, right + Math.max(0, w.width - label.offsetLeft - given));
-      if (bottom > w.height) height = Math.max(height, bottom + Math.max(0, w.height - label.offsetTop - givenHeight));
-    });
-    w.client.style.width = width + 'px';
-    w.client.style.height = height + 'px';
   }
 
   // Keys that would scroll the page or press a focused button are the game's; Tab too while the box
@@ -343,7 +364,9 @@
 
   window.Module = {
     page: {createWindow: createWindow, destroyWindow: destroyWindow, setCaption: setCaption, present: present,
-           setVisible: setVisible, createControl: createControl, destroyControl: destroyControl,
+           setVisible: setVisible, setClientSize: setClientSize, createControl: createControl,
+           destroyControl: destroyControl, focusControl: focusControl, setControlBounds: setControlBounds,
+           measureControl: measureControl,
            fatal: fatal, ended: ended},
     instantiateWasm: instantiateWasm,
     onAbort: function(what) {

@@ -35,10 +35,7 @@ void Initialize() {
 
 void Run() {
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) win32::Dispatch(msg);
 }
 
 void Quit() { PostQuitMessage(0); }

@@ -62,27 +62,26 @@ void ControlWindow::Layout() {
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   if (old != nullptr) DeleteObject(old);
 
-  int width = owner_.ToDevice(control_.Width);
-  int height = owner_.ToDevice(control_.Height);
-  // Labels size themselves to their text: the described size was measured with the
-  // designer's font, and a substitute face may run wider.
-  int trailing = 0;
-  if (dynamic_cast<TLabel*>(&control_) != nullptr) {
-    const SIZE text = TextSize(&trailing);
-    width = std::max(width, static_cast<int>(text.cx));
-    height = std::max(height, static_cast<int>(text.cy));
-  }
-  const int left = owner_.ToDevice(control_.Left);
-  const int top = owner_.ToDevice(control_.Top);
-  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  if (dynamic_cast<TLabel*>(&control_) != nullptr) {
-    // A label whose text would pass the box's edge pushes it out, keeping the gap the description
-    // left there; the blank after the last character may fall outside.
-    const RECT described{control_.Left, control_.Top, control_.Left + control_.Width, control_.Top + control_.Height};
-    owner_.MakeRoomFor(RECT{left, top, left + std::max(owner_.ToDevice(control_.Width), width - trailing), top + height},
-                       described);
-  }
+  SetWindowPos(hwnd_, nullptr, owner_.ToDevice(control_.Left), owner_.ToDevice(control_.Top),
+               owner_.ToDevice(control_.Width), owner_.ToDevice(control_.Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void ControlWindow::TakeFocus() {
+  if (HWND hwnd = Handle()) SetFocus(hwnd);
+}
+
+// Measured in the font of the DPI the form is laid out at, and given back in the form's own pixels,
+// rounded up so the text never comes out short.
+TTextExtent ControlWindow::TextExtent() const {
+  if (Handle() == nullptr || control_.Caption.empty()) return {};
+  int trailing = 0;
+  const SIZE size = TextSize(&trailing);
+  const int dpi = owner_.LayoutDpi();
+  const auto up = [dpi](long device) { return static_cast<int>((device * BaseDpi + dpi - 1) / dpi); };
+  return {up(size.cx), up(size.cy), static_cast<int>(trailing * BaseDpi / dpi)};
+}
+
+void ControlWindow::SetBounds(int, int, int, int) { Layout(); }
 
 SIZE ControlWindow::TextSize(int* trailing) const {
   const std::wstring text = Widen(control_.Caption);

@@ -20,7 +20,11 @@ class ControlWindow : public NativeControl {
   bool IsDefaultButton() const;
   // Makes the control's window once its form has one.
   void Create();
+  // Places it and sets its font for the form's DPI, at the size the core gave it.
   void Layout();
+  void TakeFocus() override;
+  TTextExtent TextExtent() const override;
+  void SetBounds(int left, int top, int width, int height) override;
   // WM_CTLCOLORSTATIC for a label: its own text colour on the form's background.
   LRESULT LabelColors(HDC dc, HBRUSH background);
   // WM_DRAWITEM for an image: the picture over the form's colour, scaled to the control.

@@ -5,15 +5,14 @@
 
 #include "Controls.h"
 #include "Keys.h"
+#include "Placement.h"
+#include "Scaling.h"
 
 namespace win32 {
 namespace {
 
 const wchar_t* const FormClassName = L"NuberapoForm";
 constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
-
-// The first form made is the main window; later ones are owned by it, as dialogs are.
-HWND mainWindow = nullptr;
 
 struct Styles {
   DWORD style;
@@ -71,7 +70,30 @@ void FormWindow::RegisterWindowClass() {
 
 void FormWindow::UnregisterWindowClass() {
   UnregisterClassW(FormClassName, GetModuleHandleW(nullptr));
-  mainWindow = nullptr;
+}
+
+// Forms after the main one are owned by it, as dialogs are: kept above it, no taskbar entry.
+static HWND OwnerFor(const TForm& form) {
+  TForm* main = Application->MainForm;
+  if (main == nullptr || main == &form) return nullptr;
+  auto* window = dynamic_cast<FormWindow*>(main->Native());
+  return window != nullptr ? window->Handle() : nullptr;
+}
+
+static bool IsFormWindow(HWND hwnd) {
+  wchar_t name[32];
+  return GetClassNameW(hwnd, name, 32) > 0 && wcscmp(name, FormClassName) == 0;
+}
+
+void Dispatch(MSG& msg) {
+  // Keys pressed on a control go to its form, whose rules decide what Return, Escape and the rest do;
+  // only Space is the focused button's own.
+  if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam != VK_SPACE) {
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    if (root != nullptr && root != msg.hwnd && IsFormWindow(root)) msg.hwnd = root;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
 }
 
 FormWindow::FormWindow(TForm& form) : form_(form), pixelScaled_(static_cast<bool>(form.OnPaint)) {
@@ -86,11 +108,10 @@ void FormWindow::Realize() {
   shownCaption_ = form_.Caption();
   // The window procedure takes the handle at WM_NCCREATE.
   if (CreateWindowExW(s.exStyle, FormClassName, Widen(shownCaption_).c_str(), s.style, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, mainWindow, nullptr, GetModuleHandleW(nullptr),
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, OwnerFor(form_), nullptr, GetModuleHandleW(nullptr),
                       this) == nullptr ||
       hwnd_ == nullptr)
     throw BackendError("cannot open a window (error " + std::to_string(GetLastError()) + ")");
-  if (mainWindow == nullptr) mainWindow = hwnd_;
   dpi_ = WindowDpi(hwnd_);
   Layout();
   for (ControlWindow* c : controls_) c->Create();  // each lays itself out, once
@@ -103,7 +124,7 @@ FormWindow::~FormWindow() {
 
 int FormWindow::LayoutDpi() const {
   if (!pixelScaled_) return dpi_;
-  return std::max(1, dpi_ / BaseDpi) * BaseDpi;
+  return WholeScaleAtMost(static_cast<double>(dpi_) / BaseDpi) * BaseDpi;
 }
 
 void FormWindow::AddControl(ControlWindow* control) { controls_.push_back(control); }
@@ -123,15 +144,10 @@ void FormWindow::Resize() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The client area grows only where a control passes its edge; the described size stays otherwise.
-void FormWindow::MakeRoomFor(const RECT& device, const RECT& described) {
-  int width = clientWidth_;
-  int height = clientHeight_;
-  if (device.right > width) width = device.right + ToDevice(std::max(0, form_.ClientWidth - static_cast<int>(described.right)));
-  if (device.bottom > height) height = device.bottom + ToDevice(std::max(0, form_.ClientHeight - static_cast<int>(described.bottom)));
-  if (width == clientWidth_ && height == clientHeight_) return;
-  clientWidth_ = width;
-  clientHeight_ = height;
+void FormWindow::SetClientSize(int width, int height) {
+  if (hwnd_ == nullptr) return;  // made at this size when first shown
+  clientWidth_ = ToDevice(width);
+  clientHeight_ = ToDevice(height);
   Resize();
 }
 
@@ -141,12 +157,9 @@ void FormWindow::Centre() {
   if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
   RECT w;
   GetWindowRect(hwnd_, &w);
-  const int width = w.right - w.left;
-  const int height = w.bottom - w.top;
   const RECT& work = mi.rcWork;
-  SetWindowPos(hwnd_, nullptr, work.left + (work.right - work.left - width) / 2,
-               work.top + (work.bottom - work.top - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const TPoint at = CentredOrigin({work.left, work.top, work.right, work.bottom}, w.right - w.left, w.bottom - w.top);
+  SetWindowPos(hwnd_, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The title goes out at once, before the frame the key draws next, so the two reach the screen together.
@@ -165,14 +178,7 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
   const Pixel* pixels = bitmap.Pixels().data();
   if (scale > 1) {
     device_.resize(static_cast<std::size_t>(width) * height);
-    for (int row = 0; row < bitmap.Height(); ++row) {
-      const Pixel* from = bitmap.ScanLine(row);
-      Pixel* first = device_.data() + static_cast<std::size_t>(row) * scale * width;
-      Pixel* to = first;
-      for (int col = 0; col < bitmap.Width(); ++col)
-        for (int k = 0; k < scale; ++k) *to++ = from[col];
-      for (int k = 1; k < scale; ++k) std::copy(first, first + width, first + static_cast<std::size_t>(k) * width);
-    }
+    Enlarge(pixels, bitmap.Width(), 0, 0, bitmap.Width(), bitmap.Height(), scale, device_.data(), width);
     pixels = device_.data();
   }
   BITMAPINFO info{};
@@ -197,23 +203,31 @@ void FormWindow::SetVisible(bool visible) {
     if (form_.Position == poScreenCenter) Centre();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    if (disabledOwner_ != nullptr) SetForegroundWindow(hwnd_);
   } else {
     ShowWindow(hwnd_, SW_HIDE);
+    // Hand the keyboard back to the window the player came from.
+    HWND owner = GetWindow(hwnd_, GW_OWNER);
+    if (owner != nullptr && IsWindowVisible(owner) && IsWindowEnabled(owner)) SetActiveWindow(owner);
   }
 }
 
-void FormWindow::RunModal() {
-  if (inModal_) return;
-  Realize();
-  HWND owner = GetWindow(hwnd_, GW_OWNER);
-  const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
-  if (ownerWasEnabled) EnableWindow(owner, FALSE);
-  inModal_ = true;
-  modalDone_ = false;
-  SetVisible(true);
-  SetForegroundWindow(hwnd_);
-  if (ControlWindow* b = DefaultButton()) SetFocus(b->Handle());
+void FormWindow::SetModal(bool modal) {
+  if (modal) {
+    Realize();
+    HWND owner = GetWindow(hwnd_, GW_OWNER);
+    if (owner != nullptr && IsWindowEnabled(owner)) {
+      EnableWindow(owner, FALSE);
+      disabledOwner_ = owner;
+    }
+  } else if (disabledOwner_ != nullptr) {
+    EnableWindow(disabledOwner_, TRUE);
+    disabledOwner_ = nullptr;
+  }
+}
 
+void FormWindow::WaitModal() {
+  modalDone_ = false;
   MSG msg;
   while (!modalDone_ && hwnd_ != nullptr) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -222,27 +236,13 @@ void FormWindow::RunModal() {
       break;
     }
     if (got < 0) break;
-    if (!IsDialogMessageW(hwnd_, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
+    Dispatch(msg);
   }
-  inModal_ = false;
-  // Enable the owner before hiding, so Windows hands activation back to it.
-  if (ownerWasEnabled) EnableWindow(owner, TRUE);
-  SetVisible(false);
-  if (owner != nullptr && IsWindowVisible(owner)) SetActiveWindow(owner);
 }
 
 void FormWindow::EndModal() {
   modalDone_ = true;
   if (hwnd_ != nullptr) PostMessageW(hwnd_, WM_NULL, 0, 0);  // wake the modal loop
-}
-
-ControlWindow* FormWindow::DefaultButton() const {
-  auto it = std::find_if(controls_.begin(), controls_.end(),
-                         [](const ControlWindow* c) { return c->IsDefaultButton(); });
-  return it == controls_.end() ? nullptr : *it;
 }
 
 ControlWindow* FormWindow::ControlById(int id) const {
@@ -275,7 +275,6 @@ LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, L
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
-    if (hwnd == mainWindow) mainWindow = nullptr;
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   return self->OnMessage(message, wParam, lParam);
@@ -306,33 +305,24 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       MouseDown(GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? mbExtra1 : mbExtra2, GET_KEYSTATE_WPARAM(wParam), lParam);
       return TRUE;
     case WM_QUERYENDSESSION:
-      // Logging off closes the main window as the player would; owned windows go with it.
-      if (hwnd_ != mainWindow || !form_.Visible()) return TRUE;
-      form_.Close();
-      return form_.Visible() ? FALSE : TRUE;
+      // Every top-level window is asked; the main window answers for the game, owned ones go with it.
+      if (&form_ != Application->MainForm) return TRUE;
+      return Application->EndSession() ? TRUE : FALSE;
     case WM_ENDSESSION:
-      // The session ends even without asking first (a forced log-off): close as asked.
-      if (wParam && hwnd_ == mainWindow && form_.Visible()) form_.Close();
+      // The session ends even without asking first (a forced log-off).
+      if (wParam && &form_ == Application->MainForm) Application->EndSession();
       return 0;
     case WM_CLOSE:
       form_.Close();
       return 0;
     case WM_SETFOCUS:
-      if (ControlWindow* b = DefaultButton()) SetFocus(b->Handle());
+      // Activated again: the keyboard goes back to the control the form gives it.
+      if (TControl* control = form_.ActiveControl(); control != nullptr && control->Native) control->Native->TakeFocus();
       return 0;
-    case DM_GETDEFID:
-      if (ControlWindow* b = DefaultButton()) return MAKELRESULT(b->Id(), DC_HASDEFID);
-      return 0;
-    case WM_COMMAND: {
-      const int id = LOWORD(wParam);
-      ControlWindow* target = id == IDOK ? DefaultButton() : ControlById(id);
-      if (id == IDCANCEL) {
-        form_.Close();  // Escape, as in any dialog
-      } else if (target != nullptr && (HIWORD(wParam) == BN_CLICKED || lParam == 0)) {
+    case WM_COMMAND:
+      if (ControlWindow* target = ControlById(LOWORD(wParam)); target != nullptr && HIWORD(wParam) == BN_CLICKED)
         if (auto* button = dynamic_cast<TButton*>(&target->Control())) button->Click();
-      }
       return 0;
-    }
     case WM_CTLCOLORSTATIC:
       for (ControlWindow* c : controls_)
         if (c->Handle() == reinterpret_cast<HWND>(lParam))

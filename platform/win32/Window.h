@@ -19,7 +19,9 @@ class FormWindow : public NativeWindow {
   void CaptionChanged() override;
   void Present(const TBitmap& bitmap, int x, int y) override;
   void SetVisible(bool visible) override;
-  void RunModal() override;
+  void SetClientSize(int width, int height) override;
+  void SetModal(bool modal) override;
+  void WaitModal() override;
   void EndModal() override;
 
   // The window, made now if the form has not been shown yet (it is made when first shown).
@@ -38,9 +40,6 @@ class FormWindow : public NativeWindow {
   void AddControl(ControlWindow* control);
   void RemoveControl(ControlWindow* control);
   int NextControlId() const;
-  // Grows the client area so a control at DEVICE (a label that fitted its text) lies inside it,
-  // with the gap the description left between DESCRIBED (client units) and the edge it passes.
-  void MakeRoomFor(const RECT& device, const RECT& described);
 
   static void RegisterWindowClass();
   static void UnregisterWindowClass();
@@ -54,22 +53,24 @@ class FormWindow : public NativeWindow {
   void Centre();
   void Paint();
   void MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam);
-  ControlWindow* DefaultButton() const;
   ControlWindow* ControlById(int id) const;
 
   TForm& form_;
   HWND hwnd_ = nullptr;
   HBRUSH background_ = nullptr;
   int dpi_ = BaseDpi;
-  int clientWidth_ = 0;  // device pixels: the described size, or more for a label that needs it
+  int clientWidth_ = 0;  // device pixels
   int clientHeight_ = 0;
   bool pixelScaled_ = false;
   HDC paintDc_ = nullptr;
-  bool inModal_ = false;
   bool modalDone_ = false;
+  HWND disabledOwner_ = nullptr;  // the owner made to wait while this form is modal
   std::vector<ControlWindow*> controls_;
   std::string shownCaption_;
   std::vector<Pixel> device_;  // the frame enlarged for a scaled monitor
 };
+
+// Sends a message on as the program's loops do, with keys pressed on a control given to its form.
+void Dispatch(MSG& msg);
 
 }  // namespace win32

@@ -102,7 +102,7 @@ TEST_F(FormDescriptionTest, TheAboutBoxGetsItsLabelsButtonAndIcon) {
 
   // A press of any button opens it modally; it is main-window only.
   for (TMouseButton b : {mbLeft, mbRight, mbMiddle}) Form1->DoMouseDown(b, 0, 10, 10);
-  EXPECT_EQ(headless::Record(*Form2).ModalRuns, 3);
+  EXPECT_EQ(headless::Record(*Form2).ModalWaits, 3);
 }
 
 TEST_F(FormDescriptionTest, DamagedDescriptionsStopStartUpWithTheResourceAndFault) {

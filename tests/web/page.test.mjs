@@ -160,7 +160,11 @@ describe('the game page', { skip: notReady || false }, () => {
         return { width: client.offsetWidth, height: client.offsetHeight, controls, focused: document.activeElement.textContent,
                  background: getComputedStyle(client).backgroundColor };
       });
-      assert.deepEqual([layout.width, layout.height], [263, 89]);
+      // The box keeps its described size where the labels' text fits, and otherwise keeps the margin the
+      // form leaves right of "Version 0.01" (8 px) around the wider text.
+      const version = layout.controls.find(c => c.text === 'Version 0.01');
+      assert.ok(version.width >= 63);
+      assert.deepEqual([layout.width, layout.height], [Math.max(263, version.left + version.width + 8), 89]);
       assert.equal(layout.background, 'rgb(240, 240, 240)');
       const byText = Object.fromEntries(layout.controls.map(c => [c.text || c.kind, c]));
       assert.deepEqual([byText.image.left, byText.image.top, byText.image.width, byText.image.height], [16, 16, 32, 32]);

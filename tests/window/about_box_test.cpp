@@ -127,10 +127,10 @@ TEST_F(QtGameTest, TheAboutBoxIsADialogOwnedByTheMainWindow) {
   EXPECT_TRUE(about->isWindow());
   EXPECT_EQ(about->parentWidget(), main);
   EXPECT_EQ(about->windowType(), Qt::Dialog);
-  about->show();
+  Form2->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
   EXPECT_EQ(about->windowHandle()->transientParent(), main->windowHandle());
-  about->hide();
+  Form2->Hide();
   EXPECT_EQ(main->parentWidget(), nullptr);
   EXPECT_EQ(main->windowType(), Qt::Window);
 }
@@ -150,7 +150,7 @@ TEST_F(QtGameTest, TheAboutBoxLabelsShowTheirTextInAJapaneseGothic) {
   };
   // Labels fit themselves to their text when first shown.
   QWidget* box = qtfront::Widget(*Form2);
-  box->show();
+  Form2->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
   for (const LabelCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -167,5 +167,5 @@ TEST_F(QtGameTest, TheAboutBoxLabelsShowTheirTextInAJapaneseGothic) {
     const QFontMetrics metrics(label->font());
     for (const QChar ch : text) EXPECT_TRUE(metrics.inFont(ch)) << "no glyph for U+" << std::hex << static_cast<int>(ch.unicode());
   }
-  box->hide();
+  Form2->Hide();
 }

@@ -58,7 +58,7 @@ QString TextOf(QWidget* widget) {
 
 TEST_F(QtGameTest, EveryTextOfTheAboutBoxIsDrawnWithRealGlyphs) {
   QWidget* box = qtfront::Widget(*Form2);
-  box->show();
+  Form2->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
   for (TControl* control : {static_cast<TControl*>(Form2->Label1), static_cast<TControl*>(Form2->Label2),
                             static_cast<TControl*>(Form2->Label3), static_cast<TControl*>(Form2->Button1)}) {
@@ -69,7 +69,7 @@ TEST_F(QtGameTest, EveryTextOfTheAboutBoxIsDrawnWithRealGlyphs) {
     EXPECT_FALSE(text.isEmpty());
     EXPECT_TRUE(DrawnWithRealGlyphs(text, widget->font()));
   }
-  box->hide();
+  Form2->Hide();
 }
 
 TEST_F(QtGameTest, NoLabelIsCutAndTheBoxGrowsOnlyAsMuchAsItsLabelsNeed) {
@@ -77,10 +77,11 @@ TEST_F(QtGameTest, NoLabelIsCutAndTheBoxGrowsOnlyAsMuchAsItsLabelsNeed) {
                               {&TForm2::Label2, 192, 32, 63, 12},
                               {&TForm2::Label3, 16, 64, 142, 12}};
   QWidget* box = qtfront::Widget(*Form2);
-  box->show();
+  Form2->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
 
-  // A label that passes an edge pushes it out, keeping the gap the description left there.
+  // A label wider than described pushes the box out by as much, keeping the gap the description left
+  // between it and the edge; only the blank after its last character may reach into that gap.
   int width = DescribedWidth;
   int height = DescribedHeight;
   for (const Described& d : labels) {
@@ -92,9 +93,10 @@ TEST_F(QtGameTest, NoLabelIsCutAndTheBoxGrowsOnlyAsMuchAsItsLabelsNeed) {
     EXPECT_GE(label->width(), std::max(d.width, metrics.horizontalAdvance(label->text())));
     EXPECT_GE(label->height(), std::max(d.height, metrics.height()));
     const QRect r = label->geometry();
-    if (r.right() + 1 > DescribedWidth) width = std::max(width, r.right() + 1 + DescribedWidth - (d.left + d.width));
-    if (r.bottom() + 1 > DescribedHeight)
-      height = std::max(height, r.bottom() + 1 + DescribedHeight - (d.top + d.height));
+    const int ink = metrics.horizontalAdvance(label->text()) - std::max(0, metrics.rightBearing(label->text().back()));
+    width = std::max(width, d.left + std::max(d.width, ink) + DescribedWidth - (d.left + d.width));
+    const int inkHeight = std::min(metrics.height(), label->font().pixelSize());
+    height = std::max(height, d.top + std::max(d.height, inkHeight) + DescribedHeight - (d.top + d.height));
     std::printf("%s: %d x %d in %s\n", label->text().toUtf8().constData(), r.width(), r.height(),
                 QFontInfo(label->font()).family().toUtf8().constData());
   }
@@ -105,7 +107,7 @@ TEST_F(QtGameTest, NoLabelIsCutAndTheBoxGrowsOnlyAsMuchAsItsLabelsNeed) {
     const QRect r = qtfront::Widget(*(Form2->*d.field))->geometry();
     EXPECT_TRUE(box->rect().contains(r)) << "a label reaches outside the box";
   }
-  box->hide();
+  Form2->Hide();
 }
 
 int main(int argc, char** argv) {

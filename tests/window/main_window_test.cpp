@@ -162,13 +162,13 @@ TEST_F(QtGameTest, TheSessionEndingClosesTheMainWindowAsAnOrdinaryCloseDoes) {
     canClose = agree;
     if (agree) Form1->FormCloseQuery(sender, canClose);
   };
-  EXPECT_FALSE(qtfront::EndSession());  // refused: the session manager is told to wait
+  EXPECT_FALSE(Application->EndSession());  // refused: the session manager is told to wait
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(main->isVisible());
   ASSERT_NE(Strip, nullptr);
 
   agree = true;
-  EXPECT_TRUE(qtfront::EndSession());
+  EXPECT_TRUE(Application->EndSession());
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(Strip, nullptr);
   EXPECT_FALSE(main->isVisible());

@@ -2,7 +2,8 @@
 # The .exe under Wine where the only fonts besides Wine's own are those in FONT-FOLDERS (one
 # Japanese font, maybe a wide Latin one), with the Japanese face names mapped to FACE as a player
 # would: every text of the About box shows real glyphs, never a row of boxes, and no label is
-# cut by the box's edge, which grows only as much as a label needs.
+# cut, and every label keeps the margin the description leaves to the box's edge, which grows only as
+# much as a label needs.
 # Usage: wine_fonts_e2e.sh EXE PREFIX WINE OUTDIR FONT-FOLDER[:FONT-FOLDER...] FACE [WIDTHxHEIGHT the box must keep]
 set -euo pipefail
 exe=$1 prefix=$2 wine=$3 outdir=$4 face=$6 keep=${7:-}
@@ -51,7 +52,7 @@ framed "$out/wine-about.png" "$about"
 IFS=x read -r w h < <(client_size "$about")
 echo "About box client area: ${w}x$h"
 [ "$w" -ge 263 ] && [ "$h" -ge 89 ] || fail "the About box shrank to ${w}x$h"
-[ -z "$keep" ] || [ "${w}x$h" = "$keep" ] || fail "the About box is ${w}x$h, not $keep, though its texts fit"
+[ -z "$keep" ] || [ "${w}x$h" = "$keep" ] || fail "the About box is ${w}x$h, not $keep"
 
 # ink FILE GEOMETRY: "blobs distinct most-common right-most-ink-column" of the text in that region:
 # ink is what differs from the box's face colour; a blob is a run of columns with ink.
@@ -93,7 +94,7 @@ for r in "${regions[@]}"; do
   # Missing glyphs come out as one box shape repeated.
   [ "$blobs" -lt 2 ] || [ $((most * 2)) -le "$blobs" ] || fail "$name \"$text\" is drawn as boxes ($blobs shapes, $distinct distinct)"
   if [ "$name" = Label2 ]; then
-    [ "$right" -lt $((w - 192 - 1)) ] || fail "Label2 reaches the box's right edge: cut"
+    [ $((w - 192 - right - 1)) -ge 8 ] || fail "Label2's ink ends $((w - 192 - right - 1)) px from the box's right edge, not the 8 described"
     # Grown, the box keeps the description's gap of 8 and no more.
     [ "$w" -eq 263 ] || [ $((192 + right + 1 + 8 + 4)) -ge "$w" ] ||
       fail "the box grew to $w, more than Label2 (ink to $((192 + right))) needs"

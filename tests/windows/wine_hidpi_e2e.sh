@@ -19,7 +19,7 @@ pixel_is "$out/hidpi.png" 300 104 FFC8C8 || fail "no pink ground at game (150,52
 # Any button opens the About box; it scales by the DPI like a dialog.
 click "$game" 300 50 3
 await_window about 20 "the About box" '^About '
-[ "$(client_size "$about")" = 526x178 ] || fail "About client area is $(client_size "$about"), not 526x178"
+[ "$(client_size "$about")" = 538x178 ] || fail "About client area is $(client_size "$about"), not 538x178"
 framed "$out/wine-about-hidpi.png" "$about"
 # Escape closes it like any dialog.
 activate "$about"

@@ -1,0 +1,213 @@
+// The window rules every front end carries out as the core decides them: label fitting, the keyboard on
+// show, the modal display's order, session end, centring and the whole-number scales.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "Placement.h"
+#include "Scaling.h"
+
+namespace {
+
+class WindowRulesTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    StartGame();
+    Application->CreateForm(Form2);
+  }
+  void TearDown() override {
+    headless::MeasureTextWith(nullptr);
+    GameTest::TearDown();
+  }
+  headless::WindowRecord& About() { return headless::Record(*Form2); }
+};
+
+// Measures each label's caption as a font would: the text's extent by caption, the rest as described.
+struct Measured {
+  std::map<std::string, TTextExtent> byCaption;
+  int calls = 0;
+  TTextExtent operator()(const TControl& control) {
+    ++calls;
+    const auto it = byCaption.find(control.Caption);
+    return it != byCaption.end() ? it->second : TTextExtent{control.Width, control.Height, 0};
+  }
+};
+
+}  // namespace
+
+TEST_F(WindowRulesTest, ALabelWiderThanDescribedGrowsTheBoxAndKeepsItsMargin) {
+  // The About box is 263 x 89; "Version 0.01" stands at (192, 32), 63 x 12, 8 px from the right edge.
+  struct Case {
+    const char* what;
+    std::map<std::string, TTextExtent> text;
+    int boxWidth, boxHeight;
+    int versionWidth;
+  };
+  const Case cases[] = {
+      {"every text fits its described box", {}, 263, 89, 63},
+      {"a face 8 px wider, with a 1 px blank after the last character",
+       {{"Version 0.01", {71, 12, 1}}}, 192 + 70 + 8, 89, 71},
+      {"wider than described but short of the edge: the margin is kept all the same",
+       {{"Version 0.01", {66, 12, 0}}}, 192 + 66 + 8, 89, 66},
+      {"only the blank after the ink passes the described box", {{"ぬべらぽ！", {122, 24, 3}}}, 263, 89, 63},
+      {"a taller line whose leading alone passes the box", {{"Version 0.01", {63, 14, 0}}}, 263, 89, 63},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Measured measure{c.text};
+    headless::MeasureTextWith(std::ref(measure));
+    Form2->Show();
+    EXPECT_EQ(Form2->ClientWidth, c.boxWidth);
+    EXPECT_EQ(Form2->ClientHeight, c.boxHeight);
+    EXPECT_EQ(About().ClientWidth, c.boxWidth) << "the window is sized as the form";
+    EXPECT_EQ(About().ClientHeight, c.boxHeight);
+    EXPECT_EQ(Form2->Label2->Width, c.versionWidth) << "the label takes its whole text, so none is cut";
+    EXPECT_EQ(Form2->Label2->Left, 192);
+  }
+}
+
+TEST_F(WindowRulesTest, ABiggerFaceGrowsTheBoxDownwardsKeepingTheGapBelow) {
+  Form2->Label3->Font.Height = -16;  // 4 px taller than its 12 px box at (16, 64); 13 px left below it
+  headless::MeasureTextWith([](const TControl& c) {
+    return c.Caption == Form2->Label3->Caption ? TTextExtent{142, 18, 0} : TTextExtent{c.Width, c.Height, 0};
+  });
+  Form2->Show();
+  EXPECT_EQ(Form2->Label3->Height, 18);
+  EXPECT_EQ(Form2->ClientHeight, 64 + 16 + 13);
+  EXPECT_EQ(Form2->ClientWidth, 263) << "as wide as described: the width stays";
+}
+
+TEST_F(WindowRulesTest, LabelsAreMeasuredOnceWhenTheFormFirstShowsAndHiddenOnesNever) {
+  Measured measure;
+  headless::MeasureTextWith(std::ref(measure));
+  EXPECT_EQ(measure.calls, 0) << "made at start-up, but nothing measured before it shows";
+  Form2->Label3->Visible = false;
+  Form2->Show();
+  EXPECT_EQ(measure.calls, 2);
+  Form2->Hide();
+  Form2->Show();
+  EXPECT_EQ(measure.calls, 2);
+  Form1->Show();
+  EXPECT_EQ(measure.calls, 2) << "the main window has no label to fit";
+}
+
+TEST_F(WindowRulesTest, TheFirstVisibleButtonInTabOrderTakesTheKeyboardWhenTheFormShows) {
+  EXPECT_EQ(Form1->ActiveControl(), nullptr) << "the main window's button is never shown: the form keeps its keys";
+  EXPECT_EQ(Form2->ActiveControl(), Form2->Button1);
+  headless::WhileModal([this] {
+    EXPECT_EQ(About().Focused, Form2->Button1) << "ＯＫ has the keyboard while the box waits";
+    Form2->Close();
+  });
+  Form2->ShowModal();
+  EXPECT_FALSE(About().WaitRanDry);
+
+  // Labels and images never take it, and a hidden button does not either.
+  Form2->Button1->Visible = false;
+  EXPECT_EQ(Form2->ActiveControl(), nullptr);
+}
+
+TEST_F(WindowRulesTest, EscapeAndReturnEndTheModalDisplayFromInsideItsWait) {
+  struct Case { Word key; bool clicked; };
+  for (const Case c : {Case{VK_ESCAPE, false}, Case{VK_RETURN, true}}) {
+    bool clicked = false;
+    Form2->Button1->OnClick = [&clicked](TObject*) {
+      clicked = true;
+      Form2->Close();
+    };
+    headless::WhileModal([&] {
+      EXPECT_TRUE(Form2->Modal());
+      EXPECT_TRUE(About().Modal);
+      EXPECT_TRUE(About().Visible);
+      Form1->DoKeyDown(VK_RIGHT, 0);  // the main window takes no keys meanwhile
+      Form2->DoKeyDown(c.key, 0);
+    });
+    Form2->ShowModal();
+    EXPECT_FALSE(About().WaitRanDry) << "key " << c.key << " left the box waiting";
+    EXPECT_EQ(clicked, c.clicked) << "key " << c.key;
+    EXPECT_FALSE(Form2->Visible());
+    EXPECT_FALSE(About().Visible);
+    EXPECT_FALSE(About().Modal) << "modal no longer once it returns";
+    EXPECT_EQ(Pos, 0);
+  }
+}
+
+TEST_F(WindowRulesTest, AFormClosedOnItsWayUpIsNeverWaitedOn) {
+  // Closing while it appears (here from the label measure, as an OnPaint could) ends the display
+  // before the wait would start: the front end is never asked to wait for an end that has come.
+  headless::MeasureTextWith([](const TControl& c) {
+    if (Form2->Modal()) Form2->Close();
+    return TTextExtent{c.Width, c.Height, 0};
+  });
+  Form2->ShowModal();
+  EXPECT_EQ(About().ModalWaits, 0);
+  EXPECT_FALSE(Form2->Visible());
+  EXPECT_FALSE(About().Modal);
+}
+
+TEST_F(WindowRulesTest, EndingTheSessionRunsTheMainWindowsClosePath) {
+  Form1->Show();
+  bool allowed = false;
+  Form1->OnCloseQuery = [&allowed](TObject*, bool& canClose) { canClose = allowed; };
+  EXPECT_FALSE(Application->EndSession()) << "the window chose to stay open";
+  EXPECT_TRUE(Form1->Visible());
+  allowed = true;
+  EXPECT_TRUE(Application->EndSession());
+  EXPECT_FALSE(Form1->Visible());
+  EXPECT_TRUE(Application->EndSession()) << "already closed: nothing left to ask";
+}
+
+TEST_F(WindowRulesTest, TheFirstFormMadeIsTheMainWindow) {
+  EXPECT_EQ(Application->MainForm, Form1);
+}
+
+TEST(Placement, AFrameIsCentredAndItsTitleBarNeverLeavesTheScreen) {
+  struct Case { TRect work; int width, height; TPoint at; };
+  const Case cases[] = {
+      {{0, 0, 1280, 800}, 306, 84, {487, 358}},
+      {{0, 0, 1280, 800}, 307, 85, {486, 357}},       // odd spare pixels go right and below
+      {{64, 30, 1344, 830}, 306, 84, {64 + 487, 30 + 358}},  // a work area beside a panel
+      {{0, 0, 200, 40}, 306, 84, {0, 0}},             // a screen smaller than the window
+      {{0, 0, 1280, 40}, 306, 84, {487, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CentredOrigin(c.work, c.width, c.height), c.at) << c.width << " x " << c.height;
+}
+
+TEST(Scaling, OnlyWholeRatiosScaleAndTheRestTakeTheWholeNumberBelow) {
+  struct Case { double ratio; int whole; int atMost; };
+  const Case cases[] = {{1.0, 1, 1}, {2.0, 2, 2}, {3.0, 3, 3},   {1.5, 0, 1},         {1.25, 0, 1},
+                        {2.75, 0, 2}, {0.5, 0, 1}, {0.0, 0, 1}, {1.9999999999, 2, 2}, {144.0 / 96, 0, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WholeScale(c.ratio), c.whole) << c.ratio;
+    EXPECT_EQ(WholeScaleAtMost(c.ratio), c.atMost) << c.ratio;
+  }
+}
+
+TEST(Scaling, EachPixelOfTheAreaBecomesASquareBlockAndNothingElseChanges) {
+  // A 3 x 2 picture with every pixel its own colour, into a 9 x 6 target at scale 3.
+  const Pixel from[] = {1, 2, 3, 4, 5, 6};
+  for (const auto& [left, top, width, height] : {std::array{0, 0, 3, 2}, std::array{1, 1, 2, 1}}) {
+    std::vector<Pixel> to(9 * 6, 0);
+    Enlarge(from, 3, left, top, width, height, 3, to.data(), 9);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 9; ++x) {
+        const bool inside = x / 3 >= left && x / 3 < left + width && y / 3 >= top && y / 3 < top + height;
+        EXPECT_EQ(to[y * 9 + x], inside ? from[(y / 3) * 3 + x / 3] : 0u) << "at " << x << ", " << y;
+      }
+  }
+}
+
+TEST(Fonts, APixelSizeFromTheDescribedHeight) {
+  struct Case { int height; int pixels; };
+  for (const Case c : {Case{-12, 12}, Case{-24, 24}, Case{16, 16}, Case{0, 12}}) {
+    TFont font;
+    font.Height = c.height;
+    EXPECT_EQ(font.PixelSize(), c.pixels) << c.height;
+  }
+}
