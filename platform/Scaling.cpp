@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -49,4 +50,15 @@ void Enlarge(const Pixel* from, int fromStride, int left, int top, int width, in
     Widen(from + static_cast<std::ptrdiff_t>(y) * fromStride + left, width, first, scale);
     for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * toStride, first, bytes);
   }
+}
+
+Picture Enlarge(const Picture& picture, int factor) {
+  if (factor < 1) throw std::invalid_argument("Enlarge: factor must be at least 1");
+  Picture out;
+  out.Width = picture.Width * factor;
+  out.Height = picture.Height * factor;
+  out.Pixels.resize(static_cast<std::size_t>(out.Width) * out.Height);
+  Enlarge(picture.Pixels.data(), picture.Width, 0, 0, picture.Width, picture.Height, factor, out.Pixels.data(),
+          out.Width);
+  return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "Picture.h"
 
 // Device pixels per game pixel for a screen of that ratio when it is a whole number, else 0.
 int WholeScale(double devicePixelRatio);
@@ -12,3 +13,6 @@ int WholeScaleAtMost(double devicePixelRatio);
 // at (left * scale, top * scale), nearest neighbour. Strides are in pixels.
 void Enlarge(const Pixel* from, int fromStride, int left, int top, int width, int height, int scale, Pixel* to,
              int toStride);
+
+// The whole picture enlarged `factor` times (at least 1), as the menu icons are made from the program icon.
+Picture Enlarge(const Picture& picture, int factor);

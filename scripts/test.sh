@@ -17,7 +17,10 @@ if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=":$n"
     break
   done
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  answered=""
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && answered=1 && break; sleep 0.1; done
+  # Without it every display test would skip and the run would look green.
+  [ -n "$answered" ] || { echo "scripts/test.sh: the X server it started on $DISPLAY never answered" >&2; exit 1; }
 fi
 
 export LANG=C.UTF-8

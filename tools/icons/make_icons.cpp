@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Enlarge.h"
+#include "Scaling.h"
 #include "Picture.h"
 #include "Png.h"
 
