@@ -13,12 +13,12 @@
 namespace {
 
 // How a PC keyboard sends each key: its set-1 scan code, and whether the E0 prefix comes with it.
-// `stuck` is only for keys the desktop's layout cannot name from their scan code (see Press).
+// `given` is the key's code only where the desktop's layout cannot name it from the scan code.
 struct ScanCode {
   const char* name;
   WORD scan;
   bool extended;
-  Word stuck = 0;
+  Word given = 0;
 };
 constexpr ScanCode ScanCodes[] = {
     {"Left", 0x4B, true},
@@ -169,7 +169,7 @@ class Win32KeysTest : public ::testing::Test {
     for (int i = 0; i < 2; ++i) {
       in[i].type = INPUT_KEYBOARD;
       in[i].ki.wScan = k.scan;
-      in[i].ki.wVk = k.stuck ? k.stuck : static_cast<WORD>(MapVirtualKeyW(ExtendedScan(k), MAPVK_VSC_TO_VK_EX));
+      in[i].ki.wVk = k.given ? k.given : static_cast<WORD>(MapVirtualKeyW(ExtendedScan(k), MAPVK_VSC_TO_VK_EX));
       in[i].ki.dwFlags = KEYEVENTF_SCANCODE | (k.extended ? KEYEVENTF_EXTENDEDKEY : 0) | (i ? KEYEVENTF_KEYUP : 0);
     }
     received.clear();
