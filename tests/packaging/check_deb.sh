@@ -48,7 +48,7 @@ command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.s
 excused=()
 [ "$hardened" = 1 ] || excused=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro)
 # Lintian refuses nothing as root but says so on stderr; what it finds goes to stdout.
-findings=$(lintian --pedantic --info --fail-on error,warning,info,pedantic "${excused[@]}" "$deb" 2>"$scratch/lintian.log") ||
+findings=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${excused[@]}" "$deb" 2>"$scratch/lintian.log") ||
   fail "lintian: ${findings:-$(cat "$scratch/lintian.log")}"
 [ -z "$findings" ] || fail "lintian: $findings"
 
