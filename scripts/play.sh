@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
 cmake --preset play >/dev/null
-cmake --build --preset play --target nuberapo
+# Everything the preset makes, menu icons included, so cmake --install works straight after.
+cmake --build --preset play
 exec build/play/src/nuberapo
