@@ -107,6 +107,12 @@ while [ -z "$window" ]; do
   [ -n "$window" ] || sleep 0.2
 done
 
+# A dock knows the running game for the menu entry's by its WM_CLASS.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/$id.desktop")
+[ -n "$wm_class" ] || fail "the menu entry has no StartupWMClass"
+xprop -id "$window" WM_CLASS | grep -q "= \"$wm_class\", \"$wm_class\"$" ||
+  fail "the window's $(xprop -id "$window" WM_CLASS) is not the entry's StartupWMClass=$wm_class"
+
 "$close_window" "$window"
 deadline=$((SECONDS + 15))
 while kill -0 "$pid" 2>/dev/null; do
