@@ -64,6 +64,9 @@ test_packages=(
   locales
   chromium
   stress-ng
+  lintian
+  man-db
+  libglib2.0-bin
 )
 
 case "$use" in

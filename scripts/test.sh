@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: Linux (unit, window, end to end), the sanitizer build,
-# and the Windows build under Wine. Starts its own X server when there is no display.
+# Sets up, builds and runs every test: each workflow scripts/workflows.sh lists, that is linux (unit,
+# window, end to end, packaging), sanitize (the same under ASan and UBSan), windows (the .exe under
+# Wine), fuzz (the libFuzzer targets) and web (under Node and headless Chromium).
+# Starts its own X server when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
