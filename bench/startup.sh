@@ -42,7 +42,7 @@ if [ -n "$before" ]; then
   awk -v g="$before_ms" -v b="$bare_ms" -v gk="$before_kib" -v bk="$bare_kib" 'BEGIN {
     printf "before: %.2f x the bare window, %+.1f MiB over it\n", g / b, (gk - bk) / 1024 }'
 fi
-echo "all runs, ms: nuberapo ${times[game]}| bare ${times[bare]}"
+echo "all runs, ms: nuberapo ${times[game]}| bare ${times[bare]}${before:+| before ${times[before]}}"
 awk -v g="$game_ms" -v b="$bare_ms" -v t="$text_ms" -v gk="$game_kib" -v bk="$bare_kib" -v tk="$text_kib" 'BEGIN {
   printf "start-up ratio: %.2f x the bare window, %.2f x the bare window with text\n", g / b, g / t
   printf "memory: %+.1f MiB over the bare window, %+.1f MiB over the bare window with text\n", (gk - bk) / 1024, (gk - tk) / 1024

@@ -50,7 +50,7 @@ if [ -n "$before" ]; then
   awk -v g="$before_ms" -v b="$bare_ms" -v gk="$before_kib" -v bk="$bare_kib" 'BEGIN {
     printf "before: %.2f x the bare Win32 window, %+.1f MiB over it\n", g / b, (gk - bk) / 1024 }'
 fi
-echo "all runs, ms: nuberapo.exe ${times[game]}| bare ${times[bare]}"
+echo "all runs, ms: nuberapo.exe ${times[game]}| bare ${times[bare]}${before:+| before ${times[before]}}"
 awk -v g="$game_ms" -v b="$bare_ms" -v gk="$game_kib" -v bk="$bare_kib" 'BEGIN {
   printf "start-up ratio: %.2f x the bare Win32 window\n", g / b
   printf "memory: %+.1f MiB over the bare Win32 window\n", (gk - bk) / 1024
