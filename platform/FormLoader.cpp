@@ -1,7 +1,6 @@
 // Builds a form from its description: properties, components, and event bindings by handler name.
 // What the description cannot say alone (a handler, a field, a picture) stops loading with a message
 // that names the resource and the fault.
-#include <cstring>
 #include <set>
 #include <stdexcept>
 
