@@ -3,8 +3,9 @@
 // and it quits soon after its first paint (or at once when asked to close, as the game does).
 // With --text it also writes a line in the game's Japanese font, so the cost of loading the font
 // database, which any window with text pays, can be told apart from the game's own.
-// With --keys it stays open and, on every key, repaints at once in the other of two colours: the
-// yardstick for key to screen (repaint(), as the game presents; update() would wait for a timer).
+// With --keys it stays open and, on every key, sets a new title and then repaints at once in the other
+// of two colours, as the game sets its score and presents its frame: the yardstick for key to screen
+// (repaint(), as the game presents; update() would wait for a timer).
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -22,6 +23,7 @@ class BareWindow : public QWidget {
   void keyPressEvent(QKeyEvent*) override {
     if (!Keys) return;
     flipped_ = !flipped_;
+    setWindowTitle(QString::number(++keysSeen_));
     repaint();
   }
 
@@ -42,6 +44,7 @@ class BareWindow : public QWidget {
  private:
   bool painted_ = false;
   bool flipped_ = false;
+  int keysSeen_ = 0;
 };
 
 }  // namespace

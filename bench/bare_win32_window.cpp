@@ -1,8 +1,9 @@
 // The least a Win32 program can do to show a 300 x 55 window: the yardstick for the .exe's start-up.
 // It fills its client area with the colour of the game's ground at its first paint, so both are
 // timed by the same pixel, and quits soon after (or at once when asked to close, as the game does).
-// With --keys it stays open and, on every key, blits a 300 x 55 picture of the other of two colours
-// straight from GetDC, as the game presents: the yardstick for key to screen.
+// With --keys it stays open and, on every key, sets a new title and then blits a 300 x 55 picture of
+// the other of two colours straight from GetDC, as the game sets its score and presents its frame:
+// the yardstick for key to screen.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -39,6 +40,17 @@ void Blit(HWND window) {
   ReleaseDC(window, dc);
 }
 
+// A title that differs on every key, as the game's score does.
+void SetTitle(HWND window) {
+  static unsigned count = 0;
+  wchar_t title[16];
+  wchar_t* p = title + 15;
+  *p = L'\0';
+  unsigned n = ++count;
+  do *--p = static_cast<wchar_t>(L'0' + n % 10); while ((n /= 10) != 0);
+  SetWindowTextW(window, p);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
@@ -57,6 +69,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN:
       if (!keys) break;
       flipped = !flipped;
+      SetTitle(window);
       Blit(window);
       return 0;
     case WM_ERASEBKGND:

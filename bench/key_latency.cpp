@@ -1,6 +1,7 @@
 // Key to screen, measured from outside: starts programs in one X server, then, taking each window in
-// turn, sends a key with XTest and times how long the window takes to be drawn on (XDamage); also the
-// CPU time each key costs the program and, with --strace, its system calls per key.
+// turn, sends a key with XTest and times how long until both its frame (XDamage) and its new caption
+// (_NET_WM_NAME) are out; also the CPU time each key costs the program and, with --strace, its system
+// calls per key.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,7 +40,8 @@ struct Target {
   pid_t pid = 0;
   Window window = 0;
   Damage damage = 0;
-  std::vector<double> latencyUs, cpuUs;
+  std::vector<double> latencyUs, frameUs, cpuUs;
+  int captioned = 0;  // keys that changed the caption
   double syscallsPerKey = -1;
 };
 
@@ -49,6 +51,7 @@ struct Options {
   int settleMs = 25;       // quiet time after a key or an activation before the next one
   bool activate = false;   // ask the window manager (_NET_ACTIVE_WINDOW) instead of setting the focus
   int strace = 0;          // keys per window for the system-call count; 0: none
+  int captionWaitMs = 100; // after the frame, how long a caption may still come
 };
 
 int damageEvent = 0;
@@ -97,21 +100,51 @@ double CpuNs(pid_t pid) {
   return total;
 }
 
-// Waits for a damage report on `t` (true) or the deadline (false); other windows' reports are dropped.
-bool WaitDamage(Display* d, const Target& t, Clock::time_point deadline) {
+// What the X server reported of one key, in microseconds from the press; -1 for nothing.
+struct Answer {
+  double frameUs = -1, captionUs = -1;
+};
+
+// Waits for `t`'s frame (a damage report) and, once the frame is in, up to `captionWait` more for its
+// caption (_NET_WM_NAME); other windows' reports are dropped. False when no frame came by `deadline`.
+bool WaitAnswer(Display* d, const Target& t, Clock::time_point start, Clock::time_point deadline,
+                std::chrono::milliseconds captionWait, Answer& answer) {
+  static const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+  auto since = [&] { return std::chrono::duration<double, std::micro>(Clock::now() - start).count(); };
   for (;;) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
       if (e.type == damageEvent + XDamageNotify &&
-          reinterpret_cast<XDamageNotifyEvent*>(&e)->damage == t.damage)
-        return true;
+          reinterpret_cast<XDamageNotifyEvent*>(&e)->damage == t.damage && answer.frameUs < 0) {
+        answer.frameUs = since();
+        deadline = Clock::now() + captionWait;
+      } else if (e.type == PropertyNotify && e.xproperty.window == t.window && e.xproperty.atom == name &&
+                 answer.captionUs < 0) {
+        answer.captionUs = since();
+      }
     }
+    if (answer.frameUs >= 0 && answer.captionUs >= 0) return true;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
+    if (left <= 0) return answer.frameUs >= 0;
     pollfd p{ConnectionNumber(d), POLLIN, 0};
     poll(&p, 1, static_cast<int>(std::min<long>(left, 1000)));
   }
+}
+
+// The window's caption as the window manager reads it.
+std::string Caption(Display* d, Window w) {
+  static const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string caption;
+  if (XGetWindowProperty(d, w, name, 0, 256, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+          Success && data != nullptr)
+    caption.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  return caption;
 }
 
 // Waits until none of the windows has been drawn on for `quietMs`.
@@ -174,18 +207,25 @@ void Activate(Display* d, const Target& t, const Options& o) {
   }
 }
 
-// One key: press, wait for the damage, release. Returns the microseconds from press to damage.
-double Press(Display* d, Target& t, KeyCode key) {
+// One key: press, wait for its frame and its caption, release. Returns the microseconds from the press
+// to the later of the two; a key that leaves the caption as it was is answered by its frame alone.
+double Press(Display* d, Target& t, KeyCode key, const Options& o) {
   XDamageSubtract(d, t.damage, None, None);
   XSync(d, False);
+  const std::string before = Caption(d, t.window);
   const auto start = Clock::now();
   XTestFakeKeyEvent(d, key, True, CurrentTime);
   XFlush(d);
-  if (!WaitDamage(d, t, start + std::chrono::seconds(2))) Die(t.name + " did not draw within 2 s of a key");
-  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  Answer a;
+  if (!WaitAnswer(d, t, start, start + std::chrono::seconds(2), std::chrono::milliseconds(o.captionWaitMs), a))
+    Die(t.name + " did not draw within 2 s of a key");
   XTestFakeKeyEvent(d, key, False, CurrentTime);
   XFlush(d);
-  return us;
+  // A caption set again to what it was is no news to the player.
+  if (a.captionUs >= 0 && Caption(d, t.window) == before) a.captionUs = -1;
+  if (a.captionUs >= 0) ++t.captioned;
+  t.frameUs.push_back(a.frameUs);
+  return std::max(a.frameUs, a.captionUs);
 }
 
 pid_t Spawn(const std::string& command) {
@@ -228,6 +268,7 @@ Options Parse(int argc, char** argv, std::vector<Target>& targets) {
     else if (a == "--settle-ms") o.settleMs = value();
     else if (a == "--activate") o.activate = true;
     else if (a == "--strace") o.strace = value();
+    else if (a == "--caption-wait-ms") o.captionWaitMs = value();
     else if (a.find('=') != std::string::npos && a[0] != '-') {
       Target t;
       t.name = a.substr(0, a.find('='));
@@ -238,7 +279,7 @@ Options Parse(int argc, char** argv, std::vector<Target>& targets) {
     }
   }
   if (targets.empty())
-    Die("usage: key_latency [--rounds N] [--keys K] [--settle-ms M] [--activate] [--strace K] NAME='command' ...");
+    Die("usage: key_latency [--rounds N] [--keys K] [--settle-ms M] [--activate] [--strace K] [--caption-wait-ms C] NAME='command' ...");
   return o;
 }
 
@@ -279,6 +320,7 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     t.damage = XDamageCreate(d, t.window, XDamageReportNonEmpty);
+    XSelectInput(d, t.window, PropertyChangeMask);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past every start-up timer
 
@@ -291,7 +333,7 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       Settle(d, targets, 100);
       for (int k = 0; k < o.strace; ++k) {
-        Press(d, t, k % 2 ? left : right);
+        Press(d, t, k % 2 ? left : right, o);
         Settle(d, targets, o.settleMs);
       }
       kill(tracer, SIGINT);
@@ -309,7 +351,7 @@ int main(int argc, char** argv) {
         Settle(d, targets, std::max(o.settleMs, 50));
         for (int k = 0; k < o.keys; ++k) {
           const double cpu0 = CpuNs(t.pid);
-          t.latencyUs.push_back(Press(d, t, (round * o.keys + k) % 2 ? left : right));
+          t.latencyUs.push_back(Press(d, t, (round * o.keys + k) % 2 ? left : right, o));
           Settle(d, targets, o.settleMs);
           t.cpuUs.push_back((CpuNs(t.pid) - cpu0) / 1000.0);
         }
@@ -324,16 +366,18 @@ int main(int argc, char** argv) {
       std::printf("%s syscalls_per_key=%.1f\n", t.name.c_str(), t.syscallsPerKey);
       continue;
     }
-    std::printf("%s keys=%zu latency_us_median=%.0f p10=%.0f p90=%.0f cpu_us_median=%.0f p10=%.0f p90=%.0f\n",
-                t.name.c_str(), t.latencyUs.size(), Quantile(t.latencyUs, 0.5), Quantile(t.latencyUs, 0.1),
-                Quantile(t.latencyUs, 0.9), Quantile(t.cpuUs, 0.5), Quantile(t.cpuUs, 0.1),
-                Quantile(t.cpuUs, 0.9));
+    std::printf("%s keys=%zu captioned=%d latency_us_median=%.0f p10=%.0f p90=%.0f frame_only_us_median=%.0f "
+                "cpu_us_median=%.0f p10=%.0f p90=%.0f\n",
+                t.name.c_str(), t.latencyUs.size(), t.captioned, Quantile(t.latencyUs, 0.5),
+                Quantile(t.latencyUs, 0.1), Quantile(t.latencyUs, 0.9), Quantile(t.frameUs, 0.5),
+                Quantile(t.cpuUs, 0.5), Quantile(t.cpuUs, 0.1), Quantile(t.cpuUs, 0.9));
   }
   if (o.strace == 0 && targets.size() >= 2) {
     const double base = Quantile(targets.back().latencyUs, 0.5);
     for (std::size_t i = 0; i + 1 < targets.size(); ++i)
-      std::printf("ratio %s/%s latency=%.2f cpu_us_over=%+.0f\n", targets[i].name.c_str(),
+      std::printf("ratio %s/%s latency=%.2f frame_only=%.2f cpu_us_over=%+.0f\n", targets[i].name.c_str(),
                   targets.back().name.c_str(), Quantile(targets[i].latencyUs, 0.5) / base,
+                  Quantile(targets[i].frameUs, 0.5) / Quantile(targets.back().frameUs, 0.5),
                   Quantile(targets[i].cpuUs, 0.5) - Quantile(targets.back().cpuUs, 0.5));
   }
   return 0;

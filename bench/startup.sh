@@ -2,6 +2,7 @@
 # Start-up time to the first frame on screen and peak memory of the real game against a bare Qt
 # window, medians of N runs in a private Xvfb; then the idle game's wake-ups and the .exe's size.
 # Usage: bench/startup.sh [build dir, default build/bench] [runs, default 15] [X display number, default 61]
+#        [another build dir whose game runs interleaved too, as "before"]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/bench}
@@ -10,7 +11,8 @@ display=:${3:-61}
 game=$build/src/nuberapo
 bare=$build/bench/bare_qt_window
 watch=$build/bench/first_frame
-for f in "$game" "$bare" "$watch"; do
+before=${4:+$4/src/nuberapo}
+for f in "$game" "$bare" "$watch" $before; do
   [ -x "$f" ] || { echo "startup.sh: $f is missing; build it first (cmake --workflow --preset bench)" >&2; exit 1; }
 done
 
@@ -23,8 +25,9 @@ measure() { "$watch" -- "$@" 2>/dev/null; }
 measure_game() { measure "$game"; }
 measure_bare() { measure "$bare"; }
 measure_text() { measure "$bare" --text; }
+measure_before() { measure "$before"; }
 measure_game >/dev/null  # warm the page cache and the font cache alike for everyone
-run_interleaved startup.sh "$runs" game bare text
+run_interleaved startup.sh "$runs" game bare text ${before:+before}
 
 game_ms=$(med "${times[game]}"); bare_ms=$(med "${times[bare]}"); text_ms=$(med "${times[text]}")
 game_kib=$(med "${rss[game]}"); bare_kib=$(med "${rss[bare]}"); text_kib=$(med "${rss[text]}")
@@ -33,6 +36,13 @@ printf '%-34s %10s %12s\n' program first_frame peak_rss
 printf '%-34s %10.1f %12d\n' "nuberapo" "$game_ms" "$game_kib"
 printf '%-34s %10.1f %12d\n' "bare_qt_window" "$bare_ms" "$bare_kib"
 printf '%-34s %10.1f %12d\n' "bare_qt_window --text" "$text_ms" "$text_kib"
+if [ -n "$before" ]; then
+  before_ms=$(med "${times[before]}"); before_kib=$(med "${rss[before]}")
+  printf '%-34s %10.1f %12d\n' "nuberapo before" "$before_ms" "$before_kib"
+  awk -v g="$before_ms" -v b="$bare_ms" -v gk="$before_kib" -v bk="$bare_kib" 'BEGIN {
+    printf "before: %.2f x the bare window, %+.1f MiB over it\n", g / b, (gk - bk) / 1024 }'
+fi
+echo "all runs, ms: nuberapo ${times[game]}| bare ${times[bare]}${before:+| before ${times[before]}}"
 awk -v g="$game_ms" -v b="$bare_ms" -v t="$text_ms" -v gk="$game_kib" -v bk="$bare_kib" -v tk="$text_kib" 'BEGIN {
   printf "start-up ratio: %.2f x the bare window, %.2f x the bare window with text\n", g / b, g / t
   printf "memory: %+.1f MiB over the bare window, %+.1f MiB over the bare window with text\n", (gk - bk) / 1024, (gk - tk) / 1024

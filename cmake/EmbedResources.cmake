@@ -1,5 +1,6 @@
 # embed_resources(TARGET FILES...): compiles the files into TARGET as a name -> bytes table,
 # regenerated whenever one of them changes, so nothing is read from disk at run time.
+# compile_form_descriptions(TARGET FILES...): adds the form descriptions to TARGET as compiled data.
 function(embed_resources target)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_data.cpp)
   set(abs_files)
@@ -16,4 +17,46 @@ function(embed_resources target)
   # An object library, so the registering initialiser is never dropped by the linker.
   add_library(${target} OBJECT ${out})
   target_link_libraries(${target} PUBLIC platform_core)
+endfunction()
+
+# The form compiler runs on the build machine. A cross build makes the host's own copy first, as a
+# build of this project with the host's compiler that makes nothing else.
+function(nuberapo_host_make_forms out_tool out_depends)
+  if(NOT CMAKE_CROSSCOMPILING)
+    set(${out_tool} $<TARGET_FILE:make_forms> PARENT_SCOPE)
+    set(${out_depends} make_forms PARENT_SCOPE)
+    return()
+  endif()
+  set(host ${CMAKE_BINARY_DIR}/host-tools)
+  if(NOT TARGET host_tools)
+    include(ExternalProject)
+    ExternalProject_Add(host_tools
+      SOURCE_DIR ${PROJECT_SOURCE_DIR}
+      BINARY_DIR ${host}
+      CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DNUBERAPO_TESTS=OFF -DNUBERAPO_QT=OFF -DNUBERAPO_BENCH=OFF
+                 -DNUBERAPO_FUZZ=OFF
+      BUILD_COMMAND ${CMAKE_COMMAND} --build ${host} --target make_forms
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON
+      BUILD_BYPRODUCTS ${host}/tools/forms/make_forms)
+  endif()
+  set(${out_tool} ${host}/tools/forms/make_forms PARENT_SCOPE)
+  set(${out_depends} host_tools ${host}/tools/forms/make_forms PARENT_SCOPE)
+endfunction()
+
+function(compile_form_descriptions target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms.cpp)
+  set(abs_files)
+  foreach(f ${ARGN})
+    get_filename_component(a ${f} ABSOLUTE)
+    list(APPEND abs_files ${a})
+  endforeach()
+  nuberapo_host_make_forms(tool tool_depends)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${tool} ${out} ${abs_files}
+    DEPENDS ${tool_depends} ${abs_files}
+    COMMENT "Checking the form descriptions and compiling them into ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
 endfunction()

@@ -8,6 +8,8 @@ endif()
 # The host's nlohmann-json package would add /usr/include, whose C headers break emscripten's.
 set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/web/nlohmann_json CACHE PATH "")
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
-# Exceptions are off by default in emscripten; the program and its tests rely on them.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# Exceptions are off by default in emscripten; the program and its tests rely on them. WebAssembly's
+# own exceptions rather than JavaScript's: a smaller module, and no JavaScript call around every call
+# that may throw. They need Chrome 95, Firefox 100, Safari 15.2 or Node 17 and later.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")

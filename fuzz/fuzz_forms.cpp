@@ -1,12 +1,13 @@
-// Fuzz target: the game's windows made from an arbitrary form description on the headless front end.
+// Fuzz target: the game's windows made from an arbitrary form description on the headless front end,
+// through the reader the form compiler uses and the loader the program runs.
 // A description it cannot use must fail with std::runtime_error; anything else is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
+#include "FormParser.h"
 #include "Random.h"
-#include "Resources.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 template <class Form>
 void Create(Form*& reference, const char* resource, const std::uint8_t* data, std::size_t size) {
-  OverrideResource(resource, std::vector<std::uint8_t>(data, data + size));
+  OverrideFormDescription(resource, std::vector<std::uint8_t>(data, data + size));
   try {
     Application->CreateForm(reference);
   } catch (const std::runtime_error&) {
@@ -22,7 +23,7 @@ void Create(Form*& reference, const char* resource, const std::uint8_t* data, st
   Application->DestroyForms();
   reference = nullptr;
   Strip.reset();
-  RestoreResources();
+  RestoreFormDescriptions();
 }
 
 }  // namespace

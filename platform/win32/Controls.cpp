@@ -17,12 +17,18 @@ ControlWindow::ControlWindow(FormWindow& owner, TControl& control, int id)
 // Made with the form's own window. A hidden control never shows, so it gets no window at all.
 void ControlWindow::Create() {
   if (hwnd_ != nullptr || !control_.Visible) return;
-  // The version 6 controls the manifest asks for, loaded only once a form with controls shows.
+  // The version 6 controls the manifest asks for, loaded only once a form with controls shows: the
+  // .exe does not import COMCTL32, so the game's start does not pay for mapping and starting it.
   static const bool commonControls = [] {
+    HMODULE comctl32 = LoadLibraryW(L"comctl32.dll");
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto init = comctl32 == nullptr ? nullptr
+                                          : reinterpret_cast<InitFn>(reinterpret_cast<void*>(
+                                                GetProcAddress(comctl32, "InitCommonControlsEx")));
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
-    return InitCommonControlsEx(&controls) != FALSE;
+    return init != nullptr && init(&controls) != FALSE;
   }();
   (void)commonControls;
   const wchar_t* cls = L"STATIC";

@@ -1,8 +1,11 @@
-// Form descriptions: the real ones build both windows; damaged ones stop with a message, not a crash.
+// Form descriptions: the real ones build both windows; damaged ones stop with a message, not a crash;
+// the data compiled into the program is what the reader makes of the JSON it came from.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "FormParser.h"
+#include "FormWriter.h"
 #include "GameFixture.h"
 #include "Resources.h"
 #include "Unit2.h"
@@ -29,13 +32,18 @@ class FormDescriptionTest : public GameTest {
  protected:
   void TearDown() override {
     RestoreResources();
+    RestoreFormDescriptions();
     Form2 = nullptr;
     GameTest::TearDown();
   }
-  // Starting the main window with one resource replaced must fail, naming it and the fault.
+  // Starting the main window with one resource replaced must fail, naming it and the fault. A
+  // description is read from its JSON then, as the form compiler reads it.
   void ExpectStartFails(const std::string& resource, const std::vector<std::uint8_t>& bytes,
                         const std::string& fault) {
-    OverrideResource(resource, bytes);
+    if (resource.ends_with(".json"))
+      OverrideFormDescription(resource, bytes);
+    else
+      OverrideResource(resource, bytes);
     CourseScript().AppendTo(random);
     try {
       Application->CreateForm(Form1);
@@ -47,8 +55,81 @@ class FormDescriptionTest : public GameTest {
     }
     random.values.clear();
     RestoreResources();
+    RestoreFormDescriptions();
   }
 };
+
+TEST_F(FormDescriptionTest, TheCompiledDescriptionsAreWhatTheReaderMakesOfTheirJson) {
+  std::vector<std::string> resources;
+  for (const FormDescription* compiled : CompiledFormDescriptions()) {
+    SCOPED_TRACE(compiled->Resource);
+    resources.push_back(compiled->Resource);
+    const auto parsed = ParseFormDescription(compiled->Resource, EmbeddedResource(compiled->Resource));
+    const FormDescription* one[] = {compiled};
+    const FormDescription* again[] = {&parsed->Form};
+    EXPECT_EQ(WriteFormDescriptions(one, "x"), WriteFormDescriptions(again, "x"));
+  }
+  EXPECT_EQ(resources, (std::vector<std::string>{"Form1.json", "Form2.json"}));
+}
+
+// The writer names every field, so a field it left out would not show in the comparison above:
+// two descriptions one field apart must write differently.
+TEST_F(FormDescriptionTest, TheWrittenDataTellsEveryFieldApart) {
+  const auto base = ParseFormDescription("Form2.json", EmbeddedResource("Form2.json"));
+  const FormDescription* one[] = {&base->Form};
+  const std::string written = WriteFormDescriptions(one, "x");
+  auto differs = [&](auto change) {
+    auto copy = ParseFormDescription("Form2.json", EmbeddedResource("Form2.json"));
+    change(copy->Form, copy->Components);
+    const FormDescription* other[] = {&copy->Form};
+    return WriteFormDescriptions(other, "x") != written;
+  };
+  using C = std::vector<ComponentDescription>;
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Resource = "Form3.json"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Class = "TForm3"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Name = "Form3"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Caption = "?"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { ++f.ClientWidth; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { ++f.ClientHeight; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.BorderStyle = bsDialog; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.BorderIcons |= biHelp; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Position = poDesigned; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Color = clBlack; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Font.Name = "Tahoma"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Font.Charset = "DEFAULT_CHARSET"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { ++f.Font.Height; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Font.Color = clWhite; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.Icon = ""; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.KeyPreview = true; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.OnCreate = "A"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.OnPaint = "A"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.OnKeyDown = "A"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.OnMouseDown = "A"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { f.OnCloseQuery = "A"; }));
+  EXPECT_TRUE(differs([](FormDescription& f, C&) { --f.ComponentCount; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Class = ComponentClass::Button; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Name = "Label9"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { ++c[1].Left; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { ++c[1].Top; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { ++c[1].Width; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { ++c[1].Height; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Visible = false; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { ++c[1].TabOrder; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Caption = "?"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].ParentFont = true; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Font.Name = "Tahoma"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Font.Charset = "DEFAULT_CHARSET"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { ++c[1].Font.Height; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Font.Color = clBlack; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Picture = "icon.ico"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].OnClick = "A"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Masked = true; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Bitmap = "a.bmp"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Mask = "a.bmp"; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].Enabled = true; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { ++c[1].Interval; }));
+  EXPECT_TRUE(differs([](FormDescription&, C& c) { c[1].OnTimer = "A"; }));
+}
 
 TEST_F(FormDescriptionTest, TheMainWindowGetsEveryPropertyAndComponent) {
   StartGame();
