@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ void send(uint32_t object, uint16_t opcode, const std::vector<uint32_t>& args) {
 void pack_string(std::vector<uint32_t>& args, const std::string& s) {
   args.push_back(static_cast<uint32_t>(s.size() + 1));
   std::vector<uint32_t> words((s.size() + 4) / 4, 0);
-  std::memcpy(words.data(), s.data(), s.size());
+  std::copy(s.begin(), s.end(), reinterpret_cast<char*>(words.data()));
   args.insert(args.end(), words.begin(), words.end());
 }
 
