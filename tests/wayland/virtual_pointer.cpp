@@ -40,7 +40,7 @@ void send(uint32_t object, uint16_t opcode, const std::vector<uint32_t>& args) {
 void pack_string(std::vector<uint32_t>& args, const std::string& s) {
   args.push_back(static_cast<uint32_t>(s.size() + 1));
   std::vector<uint32_t> words((s.size() + 4) / 4, 0);
-  // Byte by byte, in the host's order as the wire wants: a plain copy trips the fortified
+  // Byte by byte, for a little-endian host as the suite runs on: a plain copy trips the fortified
   // memcpy's false overflow warning.
   for (std::size_t i = 0; i < s.size(); ++i)
     words[i / 4] |= static_cast<uint32_t>(static_cast<unsigned char>(s[i])) << (8 * (i % 4));
