@@ -39,13 +39,13 @@ QWidget* MakeImage(const TImage& image, QWidget* parent) {
 }  // namespace
 
 void qtfront::Control::TakeFocus() {
-  if (widget_) widget_->setFocus(Qt::TabFocusReason);
+  if (QWidget* widget = Widget()) widget->setFocus(Qt::TabFocusReason);
 }
 
 // Measured only when the core asks, as a form first shows: the first font lookup is slow, and the
 // About box is made at start-up.
 TTextExtent qtfront::Control::TextExtent() const {
-  const auto* label = qobject_cast<const QLabel*>(widget_.data());
+  const auto* label = qobject_cast<const QLabel*>(Widget());
   if (label == nullptr || label->text().isEmpty()) return {};
   const QFontMetrics metrics(label->font());
   const QString text = label->text();
@@ -53,7 +53,7 @@ TTextExtent qtfront::Control::TextExtent() const {
 }
 
 void qtfront::Control::SetBounds(int left, int top, int width, int height) {
-  if (widget_) widget_->setGeometry(left, top, width, height);
+  if (QWidget* widget = Widget()) widget->setGeometry(left, top, width, height);
 }
 
 QWidget* qtfront::Widget(const TControl& control) {
@@ -61,8 +61,11 @@ QWidget* qtfront::Widget(const TControl& control) {
   return native ? native->Widget() : nullptr;
 }
 
-std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TControl& control) {
-  QWidget* parent = qtfront::Widget(form);
+QWidget* qtfront::Control::Widget() const {
+  if (made_) return widget_.data();
+  made_ = true;
+  QWidget* parent = qtfront::Widget(form_);
+  TControl& control = control_;
   QWidget* widget = nullptr;
   if (auto* button = dynamic_cast<TButton*>(&control))
     widget = MakeButton(*button, parent);
@@ -80,5 +83,10 @@ std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TContro
   // Keys pressed on the control are the form's to decide.
   widget->installEventFilter(parent);
   widget->setVisible(control.Visible);
-  return std::make_unique<qtfront::Control>(widget);
+  widget_ = widget;
+  return widget;
+}
+
+std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TControl& control) {
+  return std::make_unique<qtfront::Control>(form, control);
 }

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -156,6 +155,10 @@ void FormWindow::SetVisible(bool visible) {
   // On Wayland the compositor places windows; a program cannot.
   const bool placedByCompositor = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
   if (!isVisible() && form_.Position == poScreenCenter && !placedByCompositor) CentreOnScreen();
+  // The controls the player will see are made now, with the window, not at start-up.
+  for (const auto& component : form_.Components())
+    if (auto* control = dynamic_cast<const TControl*>(component.get()); control != nullptr && control->Visible)
+      Widget(*control);
   show();
   raise();
   activateWindow();
