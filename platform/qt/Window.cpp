@@ -17,6 +17,7 @@
 #include "Front.h"
 #include "Keys.h"
 #include "Look.h"
+#include "TitleBar.h"
 
 namespace qtfront {
 
@@ -113,6 +114,7 @@ FormWindow::FormWindow(TForm& form)
   // The frame covers every pixel, so Qt need not fill the background under it at each paint.
   if (opaque_) setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  DecorateWhereNeeded(this);
 }
 
 // An owned form's window belongs to its form, not to this one: let it go before Qt deletes children.
