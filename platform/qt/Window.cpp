@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "Keys.h"
 #include "Look.h"
 #include "TitleBar.h"
+#include "X11Hints.h"
 
 namespace qtfront {
 
@@ -115,6 +118,7 @@ FormWindow::FormWindow(TForm& form)
   if (opaque_) setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   DecorateWhereNeeded(this);
+  HintOwnedWindow(this);
 }
 
 // An owned form's window belongs to its form, not to this one: let it go before Qt deletes children.
@@ -163,14 +167,22 @@ void FormWindow::paintEvent(QPaintEvent*) {
   }
   if (!hasFrame_ && !opaque_) return;
   QPainter painter(this);
+  FillBeyondFrame(painter);
   const int scale = DeviceScale();
   if (scale >= 1) {
     if (scale > 1 && device_.devicePixelRatio() != scale) Enlarge(frame_, scale, frame_.rect(), device_);
     const QImage& image = scale == 1 ? frame_ : device_;  // at the screen's own pixel ratio
     if (!CopyOntoSurface(painter, image)) painter.drawImage(QPoint(0, 0), image);
   } else {
-    DrawFrame(painter, rect(), frame_);
+    DrawFrame(painter, QRect(QPoint(0, 0), frame_.size()), frame_);
   }
+}
+
+// A window manager may force a fixed-size window larger (a tiling one, a resize from outside): the
+// frame stays at the top-left and the spare area shows the form's colour, not whatever was there.
+void FormWindow::FillBeyondFrame(QPainter& painter) const {
+  const QRegion spare = QRegion(rect()) - QRect(QPoint(0, 0), frame_.size());
+  for (const QRect& r : spare) painter.fillRect(r, palette().window());
 }
 
 void FormWindow::SetVisible(bool visible) {
@@ -202,14 +214,33 @@ void FormWindow::CentreOnScreen() {
 // The window manager reports its frame (on X11 _NET_FRAME_EXTENTS) after it has taken the
 // window on, and moves the window into it; from then on the whole frame can be centred.
 void FormWindow::CentreFrameOnceKnown() {
-  const QRect frame = frameGeometry();
+  // Where the window manager reports the frame, the native window has it at once; the widget's
+  // copy follows only at a move, which may never come (fluxbox, icewm).
+  const bool reported = windowHandle() && FrameReported(this);
+  const QRect frame = reported ? windowHandle()->frameGeometry() : frameGeometry();
   if (frame == geometry()) return;  // no frame yet, or none at all
   centreFrame_ = false;
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   QRect r(QPoint(0, 0), frame.size());
   r.moveCenter(screen->availableGeometry().center());
-  if (r.topLeft() != frame.topLeft()) move(r.topLeft());  // a top-level's pos is its frame's
+  if (r.topLeft() == frame.topLeft()) return;
+  if (reported)
+    windowHandle()->setFramePosition(r.topLeft());
+  else
+    move(r.topLeft());  // a top-level's pos is its frame's
+}
+
+// Some window managers (fluxbox, icewm) report the frame only after the last event that would
+// bring the window here: look again for a short while after showing.
+void FormWindow::WatchForFrame() {
+  auto* timer = new QTimer(this);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, this, [this, timer, tries = 0]() mutable {
+    if (centreFrame_) CentreFrameOnceKnown();
+    if (!centreFrame_ || ++tries == 100) timer->deleteLater();
+  });
+  timer->start();
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -219,6 +250,7 @@ bool FormWindow::event(QEvent* event) {
                        event->type() == QEvent::WindowActivate))
     CentreFrameOnceKnown();
   if (event->type() == QEvent::Hide) centreFrame_ = false;
+  if (event->type() == QEvent::Show && centreFrame_) WatchForFrame();
   return QWidget::event(event);
 }
 

@@ -9,6 +9,7 @@
 #include "Forms.h"
 
 class QEventLoop;
+class QPainter;
 
 namespace qtfront {
 
@@ -35,7 +36,9 @@ class FormWindow : public QWidget, public NativeWindow {
 
  private:
   void CentreOnScreen();
+  void FillBeyondFrame(QPainter& painter) const;
   void CentreFrameOnceKnown();
+  void WatchForFrame();
   void FocusFirstControl();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;
