@@ -52,6 +52,9 @@ class FormWindow : public NativeWindow {
   void Layout();
   void Resize();
   void Centre();
+  SIZE FixedFrameSize() const;
+  bool ClampToFixedSize(MINMAXINFO* info) const;
+  void ClampToFixedSize(WINDOWPOS* pos) const;
   void Paint();
   void MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam);
   ControlWindow* DefaultButton() const;
