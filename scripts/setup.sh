@@ -64,6 +64,14 @@ test_packages=(
   locales
   chromium
   stress-ng
+  mutter
+  dbus
+  kwin-wayland
+  xfwm4
+  i3
+  fluxbox
+  icewm
+  wmctrl
 )
 
 case "$use" in

@@ -214,10 +214,11 @@ void FormWindow::CentreOnScreen() {
 // The window manager reports its frame (on X11 _NET_FRAME_EXTENTS) after it has taken the
 // window on, and moves the window into it; from then on the whole frame can be centred.
 void FormWindow::CentreFrameOnceKnown() {
-  // Where the window manager reports the frame, the native window has it at once; the widget's
-  // copy follows only at a move, which may never come (fluxbox, icewm).
-  const bool reported = windowHandle() && FrameReported(this);
-  const QRect frame = reported ? windowHandle()->frameGeometry() : frameGeometry();
+  QRect frame = frameGeometry();
+  // Where the window manager reports the frame late (fluxbox, icewm), the native window learns it
+  // at once, but the widget's copy only at a move, which may never come.
+  const bool late = frame == geometry() && windowHandle() && windowHandle()->isExposed() && FrameReported(this);
+  if (late) frame = windowHandle()->frameGeometry();
   if (frame == geometry()) return;  // no frame yet, or none at all
   centreFrame_ = false;
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -225,7 +226,7 @@ void FormWindow::CentreFrameOnceKnown() {
   QRect r(QPoint(0, 0), frame.size());
   r.moveCenter(screen->availableGeometry().center());
   if (r.topLeft() == frame.topLeft()) return;
-  if (reported)
+  if (late)
     windowHandle()->setFramePosition(r.topLeft());
   else
     move(r.topLeft());  // a top-level's pos is its frame's

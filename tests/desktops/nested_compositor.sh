@@ -1,4 +1,4 @@
-# Starting and stopping a Wayland compositor nested in the suite's X server (GNOME's mutter, weston),
+# Starting and stopping a Wayland compositor nested in the suite's X server (GNOME's mutter, weston, KDE's kwin),
 # and playing the program on its output: screenshots, keys and clicks go through the compositor's X window.
 # Source it after x_helpers.sh. Afterwards `screen` is that X window, WAYLAND_DISPLAY reaches the
 # compositor and the program gets a runtime folder of its own.
@@ -11,7 +11,7 @@ stop_compositor() {
   compositor_started=""
 }
 
-# start_compositor mutter|weston: exits 77 (skipped) only where the compositor is not installed or
+# start_compositor mutter|weston|kwin [ICON]: exits 77 (skipped) only where the compositor is not installed or
 # cannot start here, with its own words.
 start_compositor() {
   local name=$1 runtime socket=nuberapo-$1 find
@@ -37,6 +37,21 @@ start_compositor() {
         --width=640 --height=360 --socket="$socket" --config="$x_helpers_dir/wayland/weston.ini" --idle-time=0 \
         >"$out/$name.log" 2>&1 &
       find=(--class '^Weston Compositor$')
+      ;;
+    kwin)
+      command -v kwin_wayland >/dev/null || { echo "skipped: kwin_wayland is not installed (scripts/setup.sh installs it)"; exit 77; }
+      # It finds a window's icon through the desktop entry its app_id names, as once installed.
+      local data=$runtime/data
+      mkdir -p "$data/applications" "$data/icons/hicolor/32x32/apps"
+      cp "$x_helpers_dir/../packaging/io.github.nuberapo.Nuberapo.desktop" "$data/applications/"
+      [ -f "${2:-}" ] || fail "no icon to install for kwin: '${2:-}'"
+      cp "$2" "$data/icons/hicolor/32x32/apps/io.github.nuberapo.Nuberapo.png"
+      # The installed binary carries a capability that makes it refuse to run as root; a copy does not.
+      cp "$(command -v kwin_wayland)" "$runtime/kwin_wayland"
+      env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" XDG_DATA_DIRS="$data:/usr/share" \
+        dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$1" --x11-display "$DISPLAY" --socket "$2" --width 800 --height 600 --no-lockscreen' \
+        "$out/compositor.pid" "$runtime/kwin_wayland" "$socket" >"$out/$name.log" 2>&1 &
+      find=(--pid)
       ;;
     *) fail "start_compositor: no compositor called $name" ;;
   esac

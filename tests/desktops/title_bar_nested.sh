@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# The Qt build on a compositor that leaves the title bar to the client (GNOME's mutter, weston), nested
-# in the X server: the caption drawn with the picture after every key, no maximise button, the About
-# box modal, closing by the title bar. Leaves screenshots in OUTDIR.
-# Usage: title_bar_nested.sh mutter|weston PROGRAM OUTDIR
+# The Qt build on Wayland compositors nested in the X server: GNOME's mutter and weston, which leave the
+# title bar to the client, and KDE's kwin, which draws it: the caption drawn with the picture after
+# every key, the program's icon and no maximise button in the title bar, the About box modal, closing
+# by the title bar. Leaves screenshots in OUTDIR.
+# Usage: title_bar_nested.sh mutter|weston|kwin PROGRAM OUTDIR [ICON]
 set -euo pipefail
-compositor=$1 bin=$2 shots=$3
+compositor=$1 bin=$2 shots=$3 icon=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../x_helpers.sh"
 source "$here/nested_compositor.sh"
 scratch_dir
 mkdir -p "$shots"
-start_compositor "$compositor"
+start_compositor "$compositor" "$icon"
 
 # The titles the program gives its windows, as it sends them to the compositor (the protocol log).
 start_game bash -c 'exec 2>"$0"; exec "$@"' "$out/wayland.log" \
@@ -39,8 +40,8 @@ echo "client area at ($gx, $gy) on the output"
 wait_for 10 "the first frame" shows_position 0
 screenshot "$out/screen.png"
 bar_rows "$gx" "$gy" 300 "$out/bar-start.png"
-[ "$(convert "$out/bar-start.png" -crop 30x22+0+0 +repage -format '%k' info:)" -gt 4 ] ||
-  fail "no icon at the left of the title bar"
+# The program's own icon at its left: its yellow face (not a compositor's stand-in).
+[ "$(count_colour "$out/bar-start.png" 40x22+0+0 FFFF00)" -gt 10 ] || fail "no program icon at the left of the title bar"
 framed_at() { convert "$out/screen.png" -crop "$(($3 + 20))x$(($4 + 48))+$(($1 - 10))+$(($2 - 38))" +repage "$5"; }
 framed_at "$gx" "$gy" 300 55 "$shots/$compositor.png"
 
@@ -89,8 +90,8 @@ about_shown() { [[ "$(pink)" =~ ^[0-9]+x[0-9]+\+ ]]; }
 about_gone() { [[ ! "$(pink)" =~ ^[1-9] ]]; }
 click_at $((gx + 150)) $((gy + 20)) 1
 wait_for 15 "the About box's pink title on the output" about_shown
-wait_for 10 "the About box's title" main_title_matches '.'  # (its own toplevel has its own title)
-titles | grep -q 'set_title("About ぬべらぽ！")' || fail "the About box's title is not 'About ぬべらぽ！': $(titles | tail -n1)"
+about_titled() { [ "$(titles | grep -c 'set_title("About ぬべらぽ！")')" -gt 0 ]; }
+wait_for 10 "the About box's title 'About ぬべらぽ！' (the last title sent was $(titles | tail -n1))" about_titled
 IFS='x+' read -r _ _ px py <<<"$(pink)"
 # Label1's text starts a pixel or two inside its box at (64, 16).
 ax=$((px - 65)) ay=$((py - 18))
@@ -117,6 +118,8 @@ echo "About box: modal, two title bar buttons, closed by Return"
 
 # The close button at the right of the title bar ends the game, with 0.
 wait_for 10 "the game on the output again" game_shown
-click_at $((gx + 300 - 14)) $((gy - 14)) 1
+close_from_right=14
+[ "$compositor" = kwin ] && close_from_right=20  # its own title bar's close button
+click_at $((gx + 300 - close_from_right)) $((gy - 14)) 1
 expect_clean_exit 15
 echo "closed by the title bar's close button, exit 0"
