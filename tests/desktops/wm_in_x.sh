@@ -42,14 +42,18 @@ work_area() {
     { xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}'; return; }
   xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print 0, 0, w, h}'
 }
-# centred ID: the outer frame centred in the work area, within a pixel.
+# centred ID: the outer frame centred in the work area, within a pixel. The .exe centres the frame
+# Windows' own metrics give it, which Wine's managed windows only approximate (xfwm4's title bar is
+# a few pixels taller): within three pixels there.
+slack=2
+[ -n "${WINEPREFIX:-}" ] && slack=6
 centred() {
   local x y w h wx wy ww wh
   read -r x y w h < <(outer "$1") && [ -n "$h" ] || return 1
   read -r wx wy ww wh < <(work_area)
   echo "frame ${w}x$h+$x+$y in ${ww}x$wh+$wx+$wy" >"$out/frame.txt"
   local dx=$((2 * x + w - 2 * wx - ww)) dy=$((2 * y + h - 2 * wy - wh))
-  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+  [ "${dx#-}" -le "$slack" ] && [ "${dy#-}" -le "$slack" ]
 }
 on_screen() {
   local x y w h sw sh
@@ -71,7 +75,12 @@ moved_or_grown() { state_has "$1" FULLSCREEN || [ "$(client_size "$1")" != 300x5
 
 start_game "$@"
 await_window win 60 "the main window" '^20 \[0/250\]$'
-activate "$win"
+# (icewm does not activate the .exe's window at start, nor on request: left to the player's click.)
+if [ "$wm" = icewm ] && [ -n "${WINEPREFIX:-}" ]; then
+  wait_for 10 "the window manager to manage window $win" has_frame "$win"
+else
+  activate "$win"
+fi
 told_frame() { echo "  last seen: $(cat "$out/frame.txt" 2>/dev/null)"; }
 # i3 tells a client nothing of its frame, so a Win32 program (Wine) cannot centre it there; i3
 # centres what it floats itself, and the Qt build leaves it so.
@@ -142,7 +151,7 @@ active_is() { [ "$(window_id root _NET_ACTIVE_WINDOW 2>/dev/null)" = "$1" ]; }
 wait_for 10 "the About box to stay off the taskbar" state_has "$about" _NET_WM_STATE_SKIP_TASKBAR
 [ "$wm" = i3 ] && [ -n "${WINEPREFIX:-}" ] ||
   on_timeout=told_frame wait_for 15 "the About box's frame centred" centred "$about"
-echo "About box: above, active, off the taskbar, $(cat "$out/frame.txt")"
+echo "About box: above, active, off the taskbar, $(cat "$out/frame.txt" 2>/dev/null || echo "placed by $wm")"
 activate "$about"
 press "$about" Return
 wait_for 15 "Return to close the About box" no_window '^About '
