@@ -90,7 +90,8 @@ about_shown() { [[ "$(pink)" =~ ^[0-9]+x[0-9]+\+ ]]; }
 about_gone() { [[ ! "$(pink)" =~ ^[1-9] ]]; }
 click_at $((gx + 150)) $((gy + 20)) 1
 wait_for 15 "the About box's pink title on the output" about_shown
-about_titled() { [ "$(titles | grep -c 'set_title("About ぬべらぽ！")')" -gt 0 ]; }
+# (Read from the whole log: two threads' protocol lines can interleave, breaking one.)
+about_titled() { [ "$(grep -a -c 'set_title("About ぬべらぽ！")' "$out/wayland.log")" -gt 0 ]; }
 wait_for 10 "the About box's title 'About ぬべらぽ！' (the last title sent was $(titles | tail -n1))" about_titled
 IFS='x+' read -r _ _ px py <<<"$(pink)"
 # Label1's text starts a pixel or two inside its box at (64, 16).
@@ -116,9 +117,11 @@ until about_measured; do
   # described size stands; the title bar checks below still find its buttons or fail.
   [ $(($(date +%s) - since)) -lt 5 ] || { ax=$ax0 aw=263; echo "About box measured as described: 263 wide"; break; }
 done
-bar_rows "$ax" "$ay" "$aw" "$out/about-bar.png"
-[ "$(buttons_in "$out/about-bar.png")" = 2 ] ||
-  fail "the About box's title bar shows $(buttons_in "$out/about-bar.png") buttons at its right, not minimise and close"
+# (Waited for: a compositor may still be placing or drawing the box.)
+about_bar_has_two() { screenshot "$out/screen.png" && bar_rows "$ax" "$ay" "$aw" "$out/about-bar.png" &&
+  [ "$(buttons_in "$out/about-bar.png")" = 2 ]; }
+told_buttons() { echo "  last seen: $(buttons_in "$out/about-bar.png") marks at the right of the About box's title bar"; }
+on_timeout=told_buttons wait_for 10 "minimise and close, and nothing else, in the About box's title bar" about_bar_has_two
 framed_at "$ax" "$ay" "$aw" 89 "$shots/$compositor-about.png"
 key Right
 key Return
