@@ -67,6 +67,14 @@ test_packages=(
   lintian
   man-db
   libglib2.0-bin
+  mutter
+  dbus
+  kwin-wayland
+  xfwm4
+  i3
+  fluxbox
+  icewm
+  wmctrl
 )
 
 case "$use" in

@@ -119,6 +119,8 @@ void Initialize() {
   // Whole-number scales only, so each game pixel becomes a square block of device pixels.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   qtHandler = qInstallMessageHandler(HoldMessage);
+  // The desktop entry's name: Wayland's app_id and X11's class, so desktops find the entry's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(NUBERAPO_APP_ID));
   app = new QApplication(fakeArgc, fakeArgv);
   qInstallMessageHandler(qtHandler);
   // The platform started: what it said on the way is said as usual.

@@ -9,6 +9,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include "Look.h"
 #include "Placement.h"
 #include "Scaling.h"
+#include "TitleBar.h"
+#include "X11Hints.h"
 
 namespace qtfront {
 
@@ -92,6 +96,8 @@ FormWindow::FormWindow(TForm& form)
   // The frame covers every pixel, so Qt need not fill the background under it at each paint.
   if (opaque_) setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  DecorateWhereNeeded(this);
+  HintOwnedWindow(this);
 }
 
 // An owned form's window belongs to its form, not to this one: let it go before Qt deletes children.
@@ -136,14 +142,22 @@ void FormWindow::paintEvent(QPaintEvent*) {
   }
   if (!hasFrame_ && !opaque_) return;
   QPainter painter(this);
+  FillBeyondFrame(painter);
   const int scale = DeviceScale();
   if (scale >= 1) {
     if (scale > 1 && device_.devicePixelRatio() != scale) EnlargeInto(frame_, scale, frame_.rect(), device_);
     const QImage& image = scale == 1 ? frame_ : device_;  // at the screen's own pixel ratio
     if (!CopyOntoSurface(painter, image)) painter.drawImage(QPoint(0, 0), image);
   } else {
-    DrawFrame(painter, rect(), frame_);
+    DrawFrame(painter, QRect(QPoint(0, 0), frame_.size()), frame_);
   }
+}
+
+// A window manager may force a fixed-size window larger (a tiling one, a resize from outside): the
+// frame stays at the top-left and the spare area shows the form's colour, not whatever was there.
+void FormWindow::FillBeyondFrame(QPainter& painter) const {
+  const QRegion spare = QRegion(rect()) - QRect(QPoint(0, 0), frame_.size());
+  for (const QRect& r : spare) painter.fillRect(r, palette().window());
 }
 
 void FormWindow::SetVisible(bool visible) {
@@ -191,13 +205,33 @@ void FormWindow::CentreOnScreen() {
 // The window manager reports its frame (on X11 _NET_FRAME_EXTENTS) after it has taken the
 // window on, and moves the window into it; from then on the whole frame can be centred.
 void FormWindow::CentreFrameOnceKnown() {
-  const QRect frame = frameGeometry();
+  QRect frame = frameGeometry();
+  // Where the window manager reports the frame late (fluxbox, icewm), the native window learns it
+  // at once, but the widget's copy only at a move, which may never come.
+  const bool late = frame == geometry() && windowHandle() && windowHandle()->isExposed() && FrameReported(this);
+  if (late) frame = windowHandle()->frameGeometry();
   if (frame == geometry()) return;  // no frame yet, or none at all
   centreFrame_ = false;
   const TRect work = WorkArea();
   if (work.Width() <= 0) return;
   const TPoint at = CentredOrigin(work, frame.width(), frame.height());
-  if (QPoint(at.X, at.Y) != frame.topLeft()) move(at.X, at.Y);  // a top-level's pos is its frame's
+  if (QPoint(at.X, at.Y) == frame.topLeft()) return;
+  if (late)
+    windowHandle()->setFramePosition(QPoint(at.X, at.Y));
+  else
+    move(at.X, at.Y);  // a top-level's pos is its frame's
+}
+
+// Some window managers (fluxbox, icewm) report the frame only after the last event that would
+// bring the window here: look again for a short while after showing.
+void FormWindow::WatchForFrame() {
+  auto* timer = new QTimer(this);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, this, [this, timer, tries = 0]() mutable {
+    if (centreFrame_) CentreFrameOnceKnown();
+    if (!centreFrame_ || ++tries == 100) timer->deleteLater();
+  });
+  timer->start();
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -207,6 +241,7 @@ bool FormWindow::event(QEvent* event) {
                        event->type() == QEvent::WindowActivate))
     CentreFrameOnceKnown();
   if (event->type() == QEvent::Hide) centreFrame_ = false;
+  if (event->type() == QEvent::Show && centreFrame_) WatchForFrame();
   return QWidget::event(event);
 }
 

@@ -9,6 +9,7 @@
 #include "Forms.h"
 
 class QEventLoop;
+class QPainter;
 
 namespace qtfront {
 
@@ -38,7 +39,9 @@ class FormWindow : public QWidget, public NativeWindow {
 
  private:
   void CentreOnScreen();
+  void FillBeyondFrame(QPainter& painter) const;
   void CentreFrameOnceKnown();
+  void WatchForFrame();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;
 

@@ -13,6 +13,7 @@ namespace {
 
 const wchar_t* const FormClassName = L"NuberapoForm";
 constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
+constexpr UINT ReassertSizeMessage = WM_APP + 1;
 
 struct Styles {
   DWORD style;
@@ -264,6 +265,33 @@ void FormWindow::MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam) {
   form_.DoMouseDown(button, MouseShift(keys), FromDevice(x), FromDevice(y));
 }
 
+// A form that is not sizeable keeps its size whoever asks: a full-screen toggle from a taskbar, a
+// tiling window manager, a resize from outside. Under Wine the window manager's size arrives as a
+// move, so both the limits and the move itself are held to the size.
+SIZE FormWindow::FixedFrameSize() const {
+  if (form_.BorderStyle == bsSizeable || clientWidth_ <= 0) return {0, 0};
+  const RECT r = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool FormWindow::ClampToFixedSize(MINMAXINFO* info) const {
+  const SIZE size = FixedFrameSize();
+  if (size.cx <= 0) return false;
+  info->ptMaxSize = info->ptMinTrackSize = info->ptMaxTrackSize = POINT{size.cx, size.cy};
+  return true;
+}
+
+void FormWindow::ClampToFixedSize(WINDOWPOS* pos) const {
+  const SIZE size = FixedFrameSize();
+  if (size.cx <= 0 || (pos->flags & SWP_NOSIZE) || (pos->cx == size.cx && pos->cy == size.cy)) return;
+  pos->cx = size.cx;
+  pos->cy = size.cy;
+  pos->flags |= SWP_NOMOVE;  // a size refused takes its place with it (a full screen's top-left corner)
+  // The window system's own window (Wine's X window, grown by its window manager) has the size
+  // this refuses: once this move is done, tell it the size again.
+  PostMessageW(hwnd_, ReassertSizeMessage, 0, 0);
+}
+
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -336,6 +364,17 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_GETMINMAXINFO:
+      if (ClampToFixedSize(reinterpret_cast<MINMAXINFO*>(lParam))) return 0;
+      break;
+    case WM_WINDOWPOSCHANGING:
+      ClampToFixedSize(reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+    case ReassertSizeMessage:
+      if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+      SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      return 0;
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);

@@ -51,6 +51,9 @@ class FormWindow : public NativeWindow {
   void Layout();
   void Resize();
   void Centre();
+  SIZE FixedFrameSize() const;
+  bool ClampToFixedSize(MINMAXINFO* info) const;
+  void ClampToFixedSize(WINDOWPOS* pos) const;
   void Paint();
   void MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam);
   ControlWindow* ControlById(int id) const;
