@@ -64,6 +64,8 @@ test_packages=(
   locales
   chromium
   stress-ng
+  firefox-esr
+  webkit2gtk-driver
 )
 
 case "$use" in
