@@ -23,6 +23,43 @@ after(async () => {
   await server?.close();
 });
 
+// Where the frame lies in device pixels, how many per game pixel, and how many differ from the game
+// pixel they show, from a screenshot.
+async function frameBlocks(page) {
+  const frame = await framePixels(page);
+  const shot = await page.screenshot();
+  return page.evaluate(async ({ png, source }) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    // Where the frame is, in device pixels: whole numbers, or its blocks could not all be even.
+    const ratio = window.devicePixelRatio;
+    const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
+    const [left, top, width, height] = [r.left * ratio, r.top * ratio, r.width * ratio, r.height * ratio];
+    const k = width / 300;
+    if (![left, top, width, height].every(Number.isInteger)) return { left, top, width, height, k };
+    const d = g.getImageData(left, top, width, height).data;
+    let wrong = 0;
+    let first = '';
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (y * width + x);
+        const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+        const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
+        if (p !== want) {
+          if (!wrong) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
+          ++wrong;
+        }
+      }
+    return { left, top, width, height, k, wrong, first };
+  }, { png: shot.toString('base64'), source: frame.pixels });
+}
+
 describe('the game page', { skip: notReady || false }, () => {
   test('shows the caption in its title bar and as the document title, with the icon', async () => {
     const { context, page, problems } = await openGame(browser, server.url);
@@ -227,45 +264,107 @@ describe('the game page', { skip: notReady || false }, () => {
     await context.close();
   });
 
-  test('at device pixel ratio 2 each game pixel is a square block of one colour', async () => {
-    const { context, page, problems } = await openGame(browser, server.url,
-      { deviceScaleFactor: 2, viewport: { width: 800, height: 400 } });
-    const frame = await framePixels(page);
-    const shot = await page.screenshot();
-    const result = await page.evaluate(async ({ png, source }) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + png;
-      await image.decode();
-      const c = document.createElement('canvas');
-      c.width = image.width;
-      c.height = image.height;
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      // Where the frame is, in device pixels: whole numbers, or its blocks could not all be even.
-      const ratio = window.devicePixelRatio;
-      const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
-      const [left, top, width, height] = [r.left * ratio, r.top * ratio, r.width * ratio, r.height * ratio];
-      const k = width / 300;
-      if (![left, top, width, height].every(Number.isInteger)) return { left, top, width, height, k };
-      const d = g.getImageData(left, top, width, height).data;
-      let wrong = 0;
-      let first = '';
-      for (let y = 0; y < height; ++y)
-        for (let x = 0; x < width; ++x) {
-          const i = 4 * (y * width + x);
-          const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-          const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
-          if (p !== want) {
-            if (!wrong) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
-            ++wrong;
-          }
-        }
-      return { left, top, width, height, k, wrong, first };
-    }, { png: shot.toString('base64'), source: frame.pixels });
-    assert.ok([result.left, result.top].every(Number.isInteger), `the frame starts on a device pixel (${result.left}, ${result.top})`);
-    assert.ok(Number.isInteger(result.k) && result.k >= 2, `a whole number of device pixels per game pixel (${result.k})`);
-    assert.equal(result.height, 55 * result.k);
-    assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);
+  // Whole device pixels per game pixel, as many as fit: on a phone the frame may take the whole width.
+  const scales = [
+    // Five would be 750 x 137.5 CSS pixels, which Chromium does not draw as even blocks.
+    { what: 'a desktop window at ratio 2', viewport: { width: 800, height: 400 }, ratio: 2, k: 4 },
+    { what: 'a phone in portrait at ratio 2', viewport: { width: 320, height: 568 }, ratio: 2, k: 2, phone: true },
+    { what: 'a phone in portrait at ratio 3', viewport: { width: 320, height: 568 }, ratio: 3, k: 3, phone: true },
+    { what: 'a phone in landscape at ratio 2', viewport: { width: 568, height: 320 }, ratio: 2, k: 2, phone: true },
+  ];
+  for (const c of scales) {
+    test(`on ${c.what} each game pixel is a square block of ${c.k} x ${c.k} device pixels of one colour`, async () => {
+      const { context, page, problems } = await openGame(browser, server.url, {
+        deviceScaleFactor: c.ratio, viewport: c.viewport, ...(c.phone ? { hasTouch: true, isMobile: true } : {}) });
+      const result = await frameBlocks(page);
+      assert.ok([result.left, result.top].every(Number.isInteger), `the frame starts on a device pixel (${result.left}, ${result.top})`);
+      assert.equal(result.k, c.k, 'device pixels per game pixel');
+      assert.equal(result.height, 55 * result.k);
+      assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+
+  test('a change of device pixel ratio alone (another screen, a zoom) lays the frame out again', async () => {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 500 } });
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    // Headless Chromium changes the ratio on request but tells no media query of it: the test keeps
+    // each resolution query's listeners, and tells them itself.
+    await page.addInitScript(() => {
+      const real = window.matchMedia.bind(window);
+      window.ratioQueries = [];
+      window.matchMedia = query => {
+        const list = real(query);
+        if (!/resolution/.test(query)) return list;
+        const entry = { query, listeners: new Set() };
+        window.ratioQueries.push(entry);
+        const [add, remove] = [list.addEventListener.bind(list), list.removeEventListener.bind(list)];
+        list.addEventListener = (type, f, o) => { if (type === 'change') entry.listeners.add(f); add(type, f, o); };
+        list.removeEventListener = (type, f, o) => { entry.listeners.delete(f); remove(type, f, o); };
+        list.addListener = f => list.addEventListener('change', f);
+        list.removeListener = f => list.removeEventListener('change', f);
+        return list;
+      };
+      window.armedRatioQueries = () => window.ratioQueries.filter(e => e.listeners.size).map(e => e.query);
+      window.ratioChanged = () => window.ratioQueries.forEach(e => [...e.listeners].forEach(f => f({ matches: false, media: e.query })));
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
+    assert.equal((await frameBox(page)).width, 900);
+    // The viewport keeps its size in CSS pixels, so no resize event comes.
+    const cdp = await context.newCDPSession(page);
+    let armed = '(resolution: 1dppx)';
+    for (const [ratio, width] of [[1.5, 600], [2, 900], [1.25, 960]]) {
+      assert.deepEqual(await page.evaluate(() => window.armedRatioQueries()), [armed], 'the page listens for the ratio it has');
+      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 500, deviceScaleFactor: ratio, mobile: false });
+      await page.evaluate(() => window.ratioChanged());
+      await page.waitForFunction(w => document.querySelector('.window.main canvas.frame').getBoundingClientRect().width === w,
+                                 width, { timeout: 5000 })
+        .catch(async () => { throw new Error(`at ratio ${ratio} the frame is ${(await frameBox(page)).width} CSS pixels wide, not ${width}`); });
+      armed = `(resolution: ${ratio}dppx)`;
+    }
+    assert.deepEqual(await page.evaluate(() => window.armedRatioQueries()), [armed], 'the page listens for the new ratio');
+    // 960 CSS pixels at 1.25: four whole device pixels per game pixel.
+    assert.equal(await page.evaluate(() => devicePixelRatio *
+                                           document.querySelector('.window.main canvas.frame').getBoundingClientRect().width), 1200);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a touch button held by two fingers repeats until the last one lifts', async () => {
+    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    // The repeat's timers run only when the test moves the clock.
+    await page.clock.install();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
+    await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+    await page.evaluate(() => {
+      window.keys = 0;
+      // The first call binds the export, replacing whatever Module held: make it before wrapping.
+      // (Left at position 0 has nowhere to go.)
+      Module._nb_key_down(37, 0);
+      const real = Module._nb_key_down;
+      Module._nb_key_down = (code, shift) => { ++window.keys; return real(code, shift); };
+    });
+    const finger = (type, pointerId) => page.getByRole('button', { name: '右へ' }).evaluate((button, [type, pointerId]) => {
+      button.dispatchEvent(new PointerEvent(type, { pointerId, pointerType: 'touch', isPrimary: pointerId === 1,
+                                                    bubbles: true, cancelable: true }));
+    }, [type, pointerId]);
+    const keys = () => page.evaluate(() => window.keys);
+    await finger('pointerdown', 1);
+    await finger('pointerdown', 2);
+    assert.equal(await keys(), 2, 'each finger down is a key');
+    await finger('pointerup', 1);
+    await page.clock.runFor(1000);
+    const held = await keys();
+    assert.ok(held >= 2 + 10, `the second finger still holds the key down (${held - 2} repeats in a second)`);
+    await finger('pointerup', 2);
+    await page.clock.runFor(1000);
+    assert.equal(await keys(), held, 'no repeats once both fingers are up');
     assert.deepEqual(problems, []);
     await context.close();
   });
