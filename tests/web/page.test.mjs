@@ -1,8 +1,11 @@
 // The game's page in headless Chromium: caption, frame pixels, keys, About box, scrolling, touch, scale, load errors.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { checkFrame } from './frame.mjs';
 import {
   caption, captionAfter, dialog, frameBox, framePixels, launch, openGame, pageDir, parseCaption, ready, serve,
@@ -10,6 +13,8 @@ import {
 } from './harness.mjs';
 
 const notReady = ready();
+// Where the page's sources are: the offline test makes a new build's service worker as the build does.
+const sourceDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'platform', 'web');
 let browser;
 let server;
 
@@ -403,4 +408,137 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       await context.close();
     });
   }
+
+  // A policy that allows the page's own files and nothing inline; each case takes one thing away.
+  const strict = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'";
+  test('under a strict Content-Security-Policy the game plays, with nothing blocked', async () => {
+    const guarded = await serve(pageDir, { headers: { 'Content-Security-Policy': strict } });
+    try {
+      const { context, page, problems } = await openGame(browser, guarded.url);
+      const before = await caption(page);
+      await page.keyboard.press('ArrowRight');
+      await captionAfter(page, before, 'ArrowRight');
+      const box = await frameBox(page);
+      await page.mouse.click(box.x + 10, box.y + 10);
+      await waitForDialog(page, true, 'a press on the frame');
+      assert.deepEqual(problems, []);
+      await context.close();
+    } finally {
+      await guarded.close();
+    }
+  });
+
+  const policies = {
+    'a policy without \'wasm-unsafe-eval\'': {
+      policy: "default-src 'self'; script-src 'self'; style-src 'self'", says: /Content-Security-Policy.*'wasm-unsafe-eval'/,
+      expected: /Content Security Policy|Refused to compile|wasm-unsafe-eval|unsafe-eval/,
+    },
+    'a missing .js under a policy without \'unsafe-inline\'': {
+      policy: strict, missing: 'nuberapo.js', says: /nuberapo\.js could not be loaded/, expected: /Failed to load resource/,
+    },
+  };
+  for (const [name, c] of Object.entries(policies)) {
+    test(`says so in the page for ${name}`, async () => {
+      const guarded = await serve(pageDir, { headers: { 'Content-Security-Policy': c.policy } });
+      const context = await browser.newContext();
+      try {
+        const page = await context.newPage();
+        const problems = watchProblems(page);
+        if (c.missing) await page.route('**/' + c.missing, route => route.fulfill({ status: 404, body: 'not found' }));
+        await page.goto(guarded.url);
+        const message = page.locator('#message');
+        await message.waitFor({ state: 'visible', timeout: 10000 })
+          .catch(() => { throw new Error(`timed out waiting for the error message for ${name}`); });
+        assert.match(await message.textContent(), /ゲームを読み込めませんでした/);
+        assert.match(await message.textContent(), c.says);
+        // Only what the browser says of the one thing taken away: no inline handler blocked on the way.
+        assert.deepEqual(problems.filter(p => !c.expected.test(p)), []);
+      } finally {
+        await context.close();
+        await guarded.close();
+      }
+    });
+  }
+
+  test('opened as a file, says to serve the folder, and how', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(join(pageDir, 'index.html')).href);
+    const message = page.locator('#message');
+    await message.waitFor({ state: 'visible', timeout: 10000 })
+      .catch(() => { throw new Error('timed out waiting for the error message for a page opened as a file'); });
+    const text = await message.textContent();
+    assert.match(text, /file:\/\//);
+    assert.match(text, /scripts\/play_web\.sh/);
+    assert.match(text, /python3 -m http\.server/);
+    await context.close();
+  });
+});
+
+// Polls an async condition in the page (waitForFunction takes a promise for a true value).
+async function until(page, fn, arg, what, timeout = 20000) {
+  for (const end = Date.now() + timeout; ;) {
+    if (await page.evaluate(fn, arg)) return;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+}
+
+describe('a second visit', { skip: notReady || false }, () => {
+  const inPage = {
+    controlled: () => !!navigator.serviceWorker.controller,
+    caches: () => caches.keys(),
+    build: () => document.querySelector('meta[name="build"]')?.content || '',
+  };
+
+  async function playable(page, what) {
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 })
+      .catch(() => { throw new Error(`timed out waiting for the first frame ${what}`); });
+    const before = await caption(page);
+    await page.keyboard.press('ArrowRight');
+    await captionAfter(page, before, `ArrowRight ${what}`);
+    const box = await frameBox(page);
+    await page.mouse.click(box.x + 10, box.y + 10);
+    await waitForDialog(page, true, `a press on the frame ${what}`);
+  }
+
+  test('plays offline once played, and takes up a new build once one is served', async () => {
+    const site = await serve(pageDir);
+    const scratch = await mkdtemp(join(tmpdir(), 'nuberapo-page-'));
+    const context = await browser.newContext({ viewport: { width: 1000, height: 500 } });
+    try {
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      await page.goto(site.url);
+      await until(page, inPage.controlled, null, 'the service worker to keep the page');
+      const [first] = await page.evaluate(inPage.caches);
+      assert.match(first, /^nuberapo-[0-9a-f]{16}$/);
+
+      site.setOffline(true);
+      await page.reload();
+      await playable(page, 'offline');
+
+      // A new build: another page, and the service worker the build makes for it, named after its files.
+      await cp(pageDir, scratch, { recursive: true });
+      const index = join(scratch, 'index.html');
+      await writeFile(index, (await readFile(index, 'utf8')).replace('<head>', '<head>\n<meta name="build" content="next">'));
+      const files = /var FILES = \[(.*)\];/.exec(await readFile(join(pageDir, 'sw.js'), 'utf8'))[1].replace(/'/g, '').split(', ');
+      execFileSync('cmake', [`-DFOLDER=${scratch}`, `-DTEMPLATE=${join(sourceDir, 'sw.js.in')}`, `-DOUTPUT=${join(scratch, 'sw.js')}`,
+                             `-DFILES=${files.join('|')}`, '-P', join(sourceDir, 'offline.cmake')]);
+      site.serveFrom(scratch);
+      site.setOffline(false);
+      await page.reload();
+      // This visit may still be the old build; the new one is kept meanwhile and replaces the old.
+      await until(page, name => caches.keys().then(k => k.length === 1 && k[0] !== name), first,
+                  'the new build\'s cache to replace the old one');
+      await page.reload();
+      assert.equal(await page.evaluate(inPage.build), 'next', 'the next visit is the new build');
+      await playable(page, 'in the new build');
+      assert.deepEqual(problems.filter(p => !/ERR_CONNECTION|Failed to load resource|net::/.test(p)), []);
+    } finally {
+      await context.close();
+      await site.close();
+      await rm(scratch, { recursive: true, force: true });
+    }
+  });
 });
