@@ -360,6 +360,7 @@
 
   // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
   // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
+  // (No <link rel=preload> of the .wasm: WebKit does not match it to this fetch and fetches it twice.)
   var url = 'nuberapo.wasm';
   var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
     if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
@@ -374,8 +375,13 @@
     if (/wasm-eval|^eval$/.test(event.blockedURI)) policyForbidsWasm = true;
   });
 
+  // The program may arrive before the page's body is parsed: its windows wait for start().
+  var bodyParsed;
+  var bodyReady = new Promise(function(resolve) { bodyParsed = resolve; });
+
   function instantiateWasm(imports, done) {
-    compiled.then(function(module) {
+    Promise.all([compiled, bodyReady]).then(function(ready) {
+      var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function(instance) { return [instance, module]; });
     }).then(function(result) {
       done(result[0], result[1]);
@@ -416,20 +422,24 @@
   }
 
   function start() {
-    // Set here rather than in the page, so that a policy without 'unsafe-inline' still shows the message.
-    var script = document.querySelector('script[src$="nuberapo.js"]');
-    if (script) script.addEventListener('error', function() {
-      fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
-    });
     setUpTouch();
     layout();
     focusGame();
+    bodyParsed();
   }
 
   watchFramePress();
   watchRatio();
   window.addEventListener('keydown', keyDown, true);
   window.addEventListener('resize', layout);
+  // The program's script, once Module is ready for it (the page preloads it meanwhile). Its handler
+  // is set here, not in the page, so that a policy without 'unsafe-inline' still shows the message.
+  var program = document.createElement('script');
+  program.src = 'nuberapo.js';
+  program.addEventListener('error', function() {
+    fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
+  });
+  document.head.appendChild(program);
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 })();

@@ -79,6 +79,19 @@ const closers = {
 const buttons = ['left', 'right', 'middle', 'back', 'forward'];
 
 export const mainTests = {
+  // WebKit fetched the .wasm twice while the page preloaded it: it did not match the preload to the fetch.
+  'the page fetches each of its files once on the way to the first frame': async p => {
+    const from = server.requests.length;
+    await openGame(p, server.url);
+    // Up to the service worker's registration, which comes after the first frame and keeps the files again.
+    const fetched = server.requests.slice(from);
+    const upToWorker = fetched.includes('/sw.js') ? fetched.slice(0, fetched.indexOf('/sw.js')) : fetched;
+    const twice = upToWorker.filter((path, i) => upToWorker.indexOf(path) !== i);
+    assert.deepEqual(twice, [], `fetched more than once: ${upToWorker.join(' ')}`);
+    // First in the table: in WebKit, whose pages share one session, later pages come from the worker's cache.
+    assert.ok(upToWorker.includes('/nuberapo.wasm'), `the .wasm came from the server: ${upToWorker.join(' ')}`);
+  },
+
   'arrow keys walk, the caption and the title follow, and the frame shows the position': async p => {
     await openGame(p, server.url);
     assert.equal(await caption(p), '20 [0/250]');
