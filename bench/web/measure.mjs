@@ -25,7 +25,10 @@ async function open(url, viewport = { width: 1000, height: 500 }, reuse = null) 
       fetched.push({ url: response.url(), body: await response.body() });
     } catch { /* a response without a body (a redirect) weighs nothing */ }
   });
-  await page.goto(url);
+  // Nothing is asked of the page while it starts: a script run in it then (as waitForFunction's polling
+  // is) would take its main thread at a moment that differs from page to page. The network's going
+  // quiet is seen from outside.
+  await page.goto(url, { waitUntil: 'networkidle' });
   await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 15000 });
   return { context, page, fetched };
 }

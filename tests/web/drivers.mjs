@@ -93,7 +93,7 @@ function firefoxDriver() {
             // BiDi knows the space bar by its character.
             press: key => page.keyboard.press(key === 'Space' ? ' ' : key),
             close: () => context.close(),
-            page,
+            page,  // for what only puppeteer does (screenshots)
           };
           return self;
         },
