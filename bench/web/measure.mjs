@@ -35,9 +35,11 @@ async function open(url, viewport = { width: 1000, height: 500 }, reuse = null) 
 
 // A second visit: the first in a fresh context, kept by the page's service worker where it has one,
 // then the page opened again in a new tab of that context.
-async function secondVisit(url, kept) {
+async function secondVisit(url) {
   const first = await open(url);
-  if (kept) await first.page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 15000 });
+  // A page that keeps itself registers its worker after the first frame, before the network goes quiet.
+  if (await first.page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => !!r)))
+    await first.page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 15000 });
   await first.page.close();
   const again = await open(url, undefined, first.context);
   return again;
@@ -99,7 +101,7 @@ async function secondVisit(url, kept) {
   const times = { game: [], bare: [] };
   for (let i = 0; i < runs + 1; ++i) {
     for (const [name, url] of [['game', game.url], ['bare', bare.url]]) {
-      const { context, page } = await secondVisit(url, name === 'game');
+      const { context, page } = await secondVisit(url);
       const t = await page.evaluate(() => window.nuberapoFirstFramePainted);
       if (i > 0) times[name].push(t);
       await context.close();

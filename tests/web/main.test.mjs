@@ -3,6 +3,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
+import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { drivers } from './drivers.mjs';
 import { checkFrame, readFrameInPage } from './frame.mjs';
@@ -141,6 +143,39 @@ export const mainTests = {
       // A step in the history would be a new page, or a new address for this one.
       assert.deepEqual(await p.evaluate(() => [location.href, history.length, window.stillHere === true]),
                        [...before, true], `the page after the ${button} button`);
+    }
+  },
+
+  // Each engine words its refusal its own way; the page must still say what the policy lacks.
+  'under a policy without \'wasm-unsafe-eval\' the page says what the policy must allow': async p => {
+    const guarded = await serve(pageDir, { headers: { 'Content-Security-Policy': "default-src 'self'; script-src 'self'" } });
+    try {
+      await p.goto(guarded.url);
+      const text = await p.waitFor(() => !document.getElementById('message').hidden && document.getElementById('message').textContent,
+                                   null, 'the message about the policy');
+      assert.match(text, /ゲームを読み込めませんでした。The page's Content-Security-Policy .*'wasm-unsafe-eval'/);
+    } finally {
+      await guarded.close();
+    }
+    p.problems.length = 0;  // the browser's own report of the refusal
+  },
+
+  'a missing nuberapo.js under a policy without \'unsafe-inline\' is told in the page': async p => {
+    const folder = await mkdtemp(join(tmpdir(), 'nuberapo-page-'));
+    await cp(pageDir, folder, { recursive: true });
+    await rm(join(folder, 'nuberapo.js'));
+    const guarded = await serve(folder, { headers: { 'Content-Security-Policy': "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'" } });
+    try {
+      await p.goto(guarded.url);
+      const text = await p.waitFor(() => !document.getElementById('message').hidden && document.getElementById('message').textContent,
+                                   null, 'the message about the missing nuberapo.js');
+      assert.match(text, /nuberapo\.js could not be loaded/);
+      // The browser reports the failed load; nothing blocked by the policy on the way.
+      assert.deepEqual(p.problems.filter(m => !/nuberapo\.js|Failed to load resource|404/.test(m)), []);
+      p.problems.length = 0;
+    } finally {
+      await guarded.close();
+      await rm(folder, { recursive: true, force: true });
     }
   },
 
