@@ -75,6 +75,8 @@ test_packages=(
   fluxbox
   icewm
   wmctrl
+  firefox-esr
+  webkit2gtk-driver
 )
 
 case "$use" in

@@ -1,4 +1,5 @@
-// The browser build's figures in headless Chromium: page weight (gzip), start-up against a bare page, one key.
+// The browser build's figures in headless Chromium: page weight (gzip), first and second visit against a bare
+// page, one key.
 // usage: node measure.mjs PAGE_DIR BARE_DIR [RUNS]
 import { gzipSync } from 'node:zlib';
 import { launch, serve } from '../../tests/web/harness.mjs';
@@ -15,8 +16,8 @@ const game = await serve(pageDir);
 const bare = await serve(bareDir);
 const browser = await launch();
 
-async function open(url, viewport = { width: 1000, height: 500 }) {
-  const context = await browser.newContext({ viewport });
+async function open(url, viewport = { width: 1000, height: 500 }, reuse = null) {
+  const context = reuse || await browser.newContext({ viewport });
   const page = await context.newPage();
   const fetched = [];
   page.on('response', async response => {
@@ -24,9 +25,24 @@ async function open(url, viewport = { width: 1000, height: 500 }) {
       fetched.push({ url: response.url(), body: await response.body() });
     } catch { /* a response without a body (a redirect) weighs nothing */ }
   });
-  await page.goto(url);
+  // Nothing is asked of the page while it starts: a script run in it then (as waitForFunction's polling
+  // is) would take its main thread at a moment that differs from page to page. The network's going
+  // quiet is seen from outside.
+  await page.goto(url, { waitUntil: 'networkidle' });
   await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 15000 });
   return { context, page, fetched };
+}
+
+// A second visit: the first in a fresh context, kept by the page's service worker where it has one,
+// then the page opened again in a new tab of that context.
+async function secondVisit(url) {
+  const first = await open(url);
+  // A page that keeps itself registers its worker after the first frame, before the network goes quiet.
+  if (await first.page.evaluate(() => navigator.serviceWorker.getRegistration().then(r => !!r)))
+    await first.page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 15000 });
+  await first.page.close();
+  const again = await open(url, undefined, first.context);
+  return again;
 }
 
 // Page weight: everything the page fetched, each file compressed as a server would send it.
@@ -36,13 +52,28 @@ async function open(url, viewport = { width: 1000, height: 500 }) {
   let raw = 0;
   let gz = 0;
   console.log('page weight (each file gzip -9):');
+  let program = 0;
   for (const f of fetched) {
     const z = gzipSync(f.body, { level: 9 }).length;
     raw += f.body.length;
     gz += z;
-    console.log(`  ${new URL(f.url).pathname.padEnd(18)} ${kb(f.body.length).padStart(8)} KiB  gzip ${kb(z).padStart(7)} KiB`);
+    if (/nuberapo\.(js|wasm)$/.test(f.url)) program += z;
+    console.log(`  ${new URL(f.url).pathname.padEnd(22)} ${kb(f.body.length).padStart(8)} KiB  gzip ${kb(z).padStart(7)} KiB`);
   }
-  console.log(`  ${'total'.padEnd(18)} ${kb(raw).padStart(8)} KiB  gzip ${kb(gz).padStart(7)} KiB (${gz} bytes)`);
+  console.log(`  ${'total'.padEnd(22)} ${kb(raw).padStart(8)} KiB  gzip ${kb(gz).padStart(7)} KiB (${gz} bytes)`);
+  console.log(`  of which the page around the program (all but nuberapo.js and .wasm): gzip ${kb(gz - program)} KiB`);
+  // What the service worker keeps for offline play (fetched once more, after the first frame).
+  const kept = await page.evaluate(async () => {
+    if (!('serviceWorker' in navigator) || !(await navigator.serviceWorker.getRegistration())) return [];
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise(resolve => setTimeout(resolve, 50));
+    const names = await caches.keys();
+    if (!names.length) return [];
+    const cache = await caches.open(names[0]);
+    return Promise.all((await cache.keys()).map(async r => [new URL(r.url).pathname, (await (await cache.match(r)).arrayBuffer()).byteLength]));
+  }).catch(() => []);
+  if (kept.length)
+    console.log(`  kept for offline play: ${kept.length} files, ${kb(kept.reduce((a, [, n]) => a + n, 0))} KiB (${kept.map(k => k[0]).join(' ')})`);
   await context.close();
 }
 
@@ -60,6 +91,25 @@ async function open(url, viewport = { width: 1000, height: 500 }) {
   const g = median(times.game);
   const b = median(times.bare);
   console.log(`start-up, navigation start to first frame painted, median of ${runs} fresh contexts each:`);
+  console.log(`  game ${g.toFixed(1)} ms   bare page ${b.toFixed(1)} ms   ratio ${(g / b).toFixed(2)}`);
+  console.log(`  game runs ${times.game.map(t => t.toFixed(0)).join(' ')}`);
+  console.log(`  bare runs ${times.bare.map(t => t.toFixed(0)).join(' ')}`);
+}
+
+// Second visit: the same, each round in a fresh context visited once before.
+{
+  const times = { game: [], bare: [] };
+  for (let i = 0; i < runs + 1; ++i) {
+    for (const [name, url] of [['game', game.url], ['bare', bare.url]]) {
+      const { context, page } = await secondVisit(url);
+      const t = await page.evaluate(() => window.nuberapoFirstFramePainted);
+      if (i > 0) times[name].push(t);
+      await context.close();
+    }
+  }
+  const g = median(times.game);
+  const b = median(times.bare);
+  console.log(`second visit, navigation start to first frame painted, median of ${runs} contexts each:`);
   console.log(`  game ${g.toFixed(1)} ms   bare page ${b.toFixed(1)} ms   ratio ${(g / b).toFixed(2)}`);
   console.log(`  game runs ${times.game.map(t => t.toFixed(0)).join(' ')}`);
   console.log(`  bare runs ${times.bare.map(t => t.toFixed(0)).join(' ')}`);

@@ -100,9 +100,6 @@
         var y = Math.floor((event.clientY - r.top) * w.height / r.height);
         Module._nb_mouse_down(id, event.button, shiftBits(event), x, y);
       });
-      frame.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-      // The side buttons open the box too; they must not also take the page back or forward.
-      frame.addEventListener('mouseup', function(event) { if (event.button > 2) event.preventDefault(); });
       $('desktop').insertBefore(root, $('touch'));
       layout();
     } else {
@@ -144,7 +141,10 @@
       window.nuberapoFirstFrame = performance.now();
       // The callback after next runs once the frame holding the picture has been rendered.
       requestAnimationFrame(function() {
-        requestAnimationFrame(function() { window.nuberapoFirstFramePainted = performance.now(); });
+        requestAnimationFrame(function() {
+          window.nuberapoFirstFramePainted = performance.now();
+          keepForOffline();
+        });
       });
     }
   }
@@ -256,6 +256,24 @@
     showMessage('ゲームは終了しました。ページを再読み込みすると、また遊べます。');
   }
 
+  // The press on the frame opens the box at once, so its release lands on whatever lies under the
+  // pointer by then (the box, its layer): the context menu and a side button's step back or forward
+  // in the history come from the release, and are stopped wherever it lands.
+  var framePress = false;
+  function watchFramePress() {
+    window.addEventListener('mousedown', function(event) {
+      framePress = !!mainWindow && event.target === mainWindow.frame;
+    }, true);
+    // The menu key opens a context menu of its own, not one the frame's press asked for.
+    window.addEventListener('keydown', function() { framePress = false; }, true);
+    window.addEventListener('contextmenu', function(event) {
+      if (framePress || (mainWindow && event.target === mainWindow.frame)) event.preventDefault();
+    }, true);
+    ['mouseup', 'pointerup', 'auxclick'].forEach(function(name) {
+      window.addEventListener(name, function(event) { if (framePress && event.button > 2) event.preventDefault(); }, true);
+    });
+  }
+
   function focusGame() {
     var desktop = $('desktop');
     if (desktop && document.activeElement !== desktop) desktop.focus({preventScroll: true});
@@ -271,7 +289,10 @@
     var ratio = window.devicePixelRatio || 1;
     var touch = !$('touch').hidden;
     var spare = 2 * MARGIN + TITLE_BAR + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
-    var k = Module._nb_scale(window.innerWidth - 2 * MARGIN - 2 * BORDER, window.innerHeight - spare, ratio,
+    // On a touch screen (a phone) the frame may use the whole width: a margin there would cost a
+    // whole step of scale on the common 320 and 360 pixel wide screens.
+    var sides = touch ? 0 : 2 * MARGIN;
+    var k = Module._nb_scale(window.innerWidth - sides - 2 * BORDER, window.innerHeight - spare, ratio,
                              mainWindow.width, mainWindow.height);
     var width = mainWindow.width * k / ratio;
     var height = mainWindow.height * k / ratio;
@@ -285,6 +306,21 @@
     desktop.style.left = Math.max(0, Math.floor((window.innerWidth - outerWidth) / 2)) + 'px';
     desktop.style.top = Math.max(0, Math.floor((window.innerHeight - outerHeight) / 2)) + 'px';
     if (modalWindow) layoutDialog(modalWindow);
+  }
+
+  // Moving to a screen of another scale, or zooming, changes the ratio without always resizing the
+  // viewport: the layout listens for the ratio itself, a new query for each new ratio.
+  function watchRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    function changed() {
+      if (query.removeEventListener) query.removeEventListener('change', changed);
+      else query.removeListener(changed);
+      layout();
+      watchRatio();
+    }
+    if (query.addEventListener) query.addEventListener('change', changed);
+    else query.addListener(changed);
   }
 
   // The box is laid out in its own pixels, enlarged by a whole number that keeps it on the screen.
@@ -315,6 +351,8 @@
     touch.querySelectorAll('button[data-key]').forEach(function(button) {
       var key = Number(button.dataset.key);
       var repeat = null;
+      // The fingers (or pens) on the button: it repeats until the last of them lifts.
+      var down = {};
       function stop() {
         clearTimeout(repeat);
         clearInterval(repeat);
@@ -323,6 +361,7 @@
       button.addEventListener('pointerdown', function(event) {
         event.preventDefault();
         if (stopped || modalWindow || !Module._nb_key_down) return;
+        down[event.pointerId] = true;
         stop();
         Module._nb_key_down(key, 0);
         // Held down, it repeats like a held key.
@@ -330,13 +369,19 @@
           repeat = setInterval(function() { if (!modalWindow) Module._nb_key_down(key, 0); }, 50);
         }, 400);
       });
-      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(name) { button.addEventListener(name, stop); });
+      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function(name) {
+        button.addEventListener(name, function(event) {
+          delete down[event.pointerId];
+          if (!Object.keys(down).length) stop();
+        });
+      });
       button.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     });
   }
 
   // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
   // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
+  // (No <link rel=preload> of the .wasm: WebKit does not match it to this fetch and fetches it twice.)
   var url = 'nuberapo.wasm';
   var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
     if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
@@ -345,15 +390,31 @@
     return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
   });
   compiled.catch(function() {});  // reported once nuberapo.js asks for it
+  // Some engines reject the compile with a message that does not name the policy; the report does.
+  var policyForbidsWasm = false;
+  document.addEventListener('securitypolicyviolation', function(event) {
+    if (/wasm-eval|^eval$/.test(event.blockedURI)) policyForbidsWasm = true;
+  });
+
+  // The program may arrive before the page's body is parsed: its windows wait for start().
+  var bodyParsed;
+  var bodyReady = new Promise(function(resolve) { bodyParsed = resolve; });
 
   function instantiateWasm(imports, done) {
-    compiled.then(function(module) {
+    Promise.all([compiled, bodyReady]).then(function(ready) {
+      var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function(instance) { return [instance, module]; });
     }).then(function(result) {
       done(result[0], result[1]);
     }, function(error) {
       var text = String(error && error.message || error);
-      if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError)
+      if (policyForbidsWasm || /Content.Security.Policy|\bCSP\b|unsafe-eval/i.test(text))
+        text = 'The page\'s Content-Security-Policy does not let it compile WebAssembly: its script-src must allow ' +
+               '\'wasm-unsafe-eval\' (' + text + ').';
+      else if (location.protocol === 'file:')
+        text = url + ' cannot be loaded from a page opened as a file (file://). Serve the folder and open its ' +
+               'address instead: scripts/play_web.sh from the source tree, or python3 -m http.server in the folder.';
+      else if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError)
         text = url + ' is damaged or incomplete and cannot be started (' + text + ').';
       else if (error instanceof TypeError)
         text = url + ' could not be loaded (' + text + ').';
@@ -375,17 +436,33 @@
     printErr: function(text) { console.warn(text); }
   };
 
+  // After the first frame: a player who has played once can play again offline (sw.js).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.info('nuberapo: this page will not play offline: ' + (error && error.message || error));
+    });
+  }
+
   function start() {
     setUpTouch();
     layout();
     focusGame();
+    bodyParsed();
   }
 
+  watchFramePress();
+  watchRatio();
   window.addEventListener('keydown', keyDown, true);
   window.addEventListener('resize', layout);
-  window.nuberapoScriptMissing = function() {
+  // The program's script, once Module is ready for it (the page preloads it meanwhile). Its handler
+  // is set here, not in the page, so that a policy without 'unsafe-inline' still shows the message.
+  var program = document.createElement('script');
+  program.src = 'nuberapo.js';
+  program.addEventListener('error', function() {
     fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
-  };
+  });
+  document.head.appendChild(program);
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 })();

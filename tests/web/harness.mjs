@@ -4,27 +4,38 @@ import { readFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { chromium } from 'playwright-core';
+import { readFrameInPage } from './frame.mjs';
 
 export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 export const pageDir = process.env.NUBERAPO_PAGE_DIR || '';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm', '.ico': 'image/x-icon', '.png': 'image/png',
+  '.wasm': 'application/wasm', '.ico': 'image/x-icon', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `dir` on 127.0.0.1 at a free port; resolves to {url, close}.
-export function serve(dir) {
+// Serves `dir` on 127.0.0.1 at a free port; resolves to {url, close, serveFrom, setOffline, requests}.
+// options.headers go out with every response (a Content-Security-Policy, say). serveFrom(dir) serves
+// another folder from then on (a new build); setOffline(true) drops every request, like a lost network.
+export function serve(dir, options = {}) {
+  let root = dir;
+  let offline = false;
+  const requests = [];
   const server = createServer(async (request, response) => {
+    if (offline) {
+      request.socket.destroy();
+      return;
+    }
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = normalize(join(dir, path === '/' ? 'index.html' : path));
-    if (!file.startsWith(normalize(dir))) {
+    requests.push(path);
+    const file = normalize(join(root, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(normalize(root))) {
       response.writeHead(403).end();
       return;
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', ...options.headers });
       response.end(body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
@@ -32,7 +43,13 @@ export function serve(dir) {
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve({
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise(done => server.close(done)),
+    requests,
+    serveFrom: folder => { root = folder; },
+    setOffline: value => { offline = value; },
+    close: () => {
+      server.closeAllConnections();
+      return new Promise(done => server.close(done));
+    },
   })));
 }
 
@@ -81,19 +98,7 @@ export function parseCaption(text) {
 
 // The 300 x 55 frame as the canvas holds it: an array of 0xRRGGBB numbers, row by row.
 export function framePixels(page) {
-  return page.evaluate(() => {
-    // Read through a copy: the page's own canvas is never read back, and Chromium warns when it is often.
-    const canvas = document.querySelector('.window.main canvas.frame');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const g = copy.getContext('2d');
-    g.drawImage(canvas, 0, 0);
-    const data = g.getImageData(0, 0, canvas.width, canvas.height).data;
-    const pixels = [];
-    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return { width: canvas.width, height: canvas.height, pixels };
-  });
+  return page.evaluate(readFrameInPage);
 }
 
 export async function frameBox(page) {

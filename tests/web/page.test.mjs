@@ -1,14 +1,20 @@
 // The game's page in headless Chromium: caption, frame pixels, keys, About box, scrolling, touch, scale, load errors.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { checkFrame } from './frame.mjs';
 import {
   caption, captionAfter, dialog, frameBox, framePixels, launch, openGame, pageDir, parseCaption, ready, serve,
   waitForDialog, watchProblems,
 } from './harness.mjs';
 
 const notReady = ready();
+// Where the page's sources are: the offline test makes a new build's service worker as the build does.
+const sourceDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'platform', 'web');
 let browser;
 let server;
 
@@ -22,48 +28,41 @@ after(async () => {
   await server?.close();
 });
 
-const SKY_TOP = 0;
-const GROUND = 0xffc8c8;
-
-// The colour that fills most of a region: the sky of a column, whatever stands in front of it.
-function commonColour(frame, left, top, right, bottom) {
-  const counts = new Map();
-  for (let y = top; y < bottom; ++y)
-    for (let x = left; x < right; ++x) {
-      const p = frame.pixels[y * frame.width + x];
-      counts.set(p, (counts.get(p) || 0) + 1);
-    }
-  return [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
-}
-
-function skyOf(pos, column) {
-  const a = Math.min(255, Math.max(0, pos + column - 2));
-  return (a << 16) | (255 - a);
-}
-
-const hex = c => '#' + c.toString(16).padStart(6, '0');
-
-function checkFrame(frame, pos) {
-  assert.equal(frame.width, 300);
-  assert.equal(frame.height, 55);
-  for (let i = 0; i < 12; ++i)
-    assert.equal(hex(commonColour(frame, 25 * i, SKY_TOP, 25 * i + 25, 50)), hex(skyOf(pos, i)),
-                 `sky of column ${i} at position ${pos}`);
-  // The ground: a black outline around a pink band.
-  for (let x = 0; x < 300; ++x) {
-    assert.equal(hex(frame.pixels[50 * 300 + x]), '#000000', `ground's top edge at x ${x}`);
-    assert.equal(hex(frame.pixels[54 * 300 + x]), '#000000', `ground's bottom edge at x ${x}`);
-  }
-  for (let y = 51; y < 54; ++y) {
-    assert.equal(hex(frame.pixels[y * 300]), '#000000');
-    assert.equal(hex(frame.pixels[y * 300 + 299]), '#000000');
-    for (let x = 1; x < 299; ++x) assert.equal(hex(frame.pixels[y * 300 + x]), hex(GROUND), `ground at ${x}, ${y}`);
-  }
-  // The stick figure is drawn in black in its cell, at x 50 to 99.
-  let black = 0;
-  for (let y = 0; y < 50; ++y)
-    for (let x = 50; x < 100; ++x) if (frame.pixels[y * 300 + x] === 0) ++black;
-  assert.ok(black > 40, `the player's black lines in its cell (${black} pixels)`);
+// Where the frame lies in device pixels, how many per game pixel, and how many differ from the game
+// pixel they show, from a screenshot.
+async function frameBlocks(page) {
+  const frame = await framePixels(page);
+  const shot = await page.screenshot();
+  return page.evaluate(async ({ png, source }) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    // Where the frame is, in device pixels: whole numbers, or its blocks could not all be even.
+    const ratio = window.devicePixelRatio;
+    const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
+    const [left, top, width, height] = [r.left * ratio, r.top * ratio, r.width * ratio, r.height * ratio];
+    const k = width / 300;
+    if (![left, top, width, height].every(Number.isInteger)) return { left, top, width, height, k };
+    const d = g.getImageData(left, top, width, height).data;
+    let wrong = 0;
+    let first = '';
+    for (let y = 0; y < height; ++y)
+      for (let x = 0; x < width; ++x) {
+        const i = 4 * (y * width + x);
+        const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+        const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
+        if (p !== want) {
+          if (!wrong) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
+          ++wrong;
+        }
+      }
+    return { left, top, width, height, k, wrong, first };
+  }, { png: shot.toString('base64'), source: frame.pixels });
 }
 
 describe('the game page', { skip: notReady || false }, () => {
@@ -274,45 +273,107 @@ describe('the game page', { skip: notReady || false }, () => {
     await context.close();
   });
 
-  test('at device pixel ratio 2 each game pixel is a square block of one colour', async () => {
-    const { context, page, problems } = await openGame(browser, server.url,
-      { deviceScaleFactor: 2, viewport: { width: 800, height: 400 } });
-    const frame = await framePixels(page);
-    const shot = await page.screenshot();
-    const result = await page.evaluate(async ({ png, source }) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + png;
-      await image.decode();
-      const c = document.createElement('canvas');
-      c.width = image.width;
-      c.height = image.height;
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      // Where the frame is, in device pixels: whole numbers, or its blocks could not all be even.
-      const ratio = window.devicePixelRatio;
-      const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
-      const [left, top, width, height] = [r.left * ratio, r.top * ratio, r.width * ratio, r.height * ratio];
-      const k = width / 300;
-      if (![left, top, width, height].every(Number.isInteger)) return { left, top, width, height, k };
-      const d = g.getImageData(left, top, width, height).data;
-      let wrong = 0;
-      let first = '';
-      for (let y = 0; y < height; ++y)
-        for (let x = 0; x < width; ++x) {
-          const i = 4 * (y * width + x);
-          const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-          const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
-          if (p !== want) {
-            if (!wrong) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
-            ++wrong;
-          }
-        }
-      return { left, top, width, height, k, wrong, first };
-    }, { png: shot.toString('base64'), source: frame.pixels });
-    assert.ok([result.left, result.top].every(Number.isInteger), `the frame starts on a device pixel (${result.left}, ${result.top})`);
-    assert.ok(Number.isInteger(result.k) && result.k >= 2, `a whole number of device pixels per game pixel (${result.k})`);
-    assert.equal(result.height, 55 * result.k);
-    assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);
+  // Whole device pixels per game pixel, as many as fit: on a phone the frame may take the whole width.
+  const scales = [
+    // Five would be 750 x 137.5 CSS pixels, which Chromium does not draw as even blocks.
+    { what: 'a desktop window at ratio 2', viewport: { width: 800, height: 400 }, ratio: 2, k: 4 },
+    { what: 'a phone in portrait at ratio 2', viewport: { width: 320, height: 568 }, ratio: 2, k: 2, phone: true },
+    { what: 'a phone in portrait at ratio 3', viewport: { width: 320, height: 568 }, ratio: 3, k: 3, phone: true },
+    { what: 'a phone in landscape at ratio 2', viewport: { width: 568, height: 320 }, ratio: 2, k: 2, phone: true },
+  ];
+  for (const c of scales) {
+    test(`on ${c.what} each game pixel is a square block of ${c.k} x ${c.k} device pixels of one colour`, async () => {
+      const { context, page, problems } = await openGame(browser, server.url, {
+        deviceScaleFactor: c.ratio, viewport: c.viewport, ...(c.phone ? { hasTouch: true, isMobile: true } : {}) });
+      const result = await frameBlocks(page);
+      assert.ok([result.left, result.top].every(Number.isInteger), `the frame starts on a device pixel (${result.left}, ${result.top})`);
+      assert.equal(result.k, c.k, 'device pixels per game pixel');
+      assert.equal(result.height, 55 * result.k);
+      assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+
+  test('a change of device pixel ratio alone (another screen, a zoom) lays the frame out again', async () => {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 500 } });
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    // Headless Chromium changes the ratio on request but tells no media query of it: the test keeps
+    // each resolution query's listeners, and tells them itself.
+    await page.addInitScript(() => {
+      const real = window.matchMedia.bind(window);
+      window.ratioQueries = [];
+      window.matchMedia = query => {
+        const list = real(query);
+        if (!/resolution/.test(query)) return list;
+        const entry = { query, listeners: new Set() };
+        window.ratioQueries.push(entry);
+        const [add, remove] = [list.addEventListener.bind(list), list.removeEventListener.bind(list)];
+        list.addEventListener = (type, f, o) => { if (type === 'change') entry.listeners.add(f); add(type, f, o); };
+        list.removeEventListener = (type, f, o) => { entry.listeners.delete(f); remove(type, f, o); };
+        list.addListener = f => list.addEventListener('change', f);
+        list.removeListener = f => list.removeEventListener('change', f);
+        return list;
+      };
+      window.armedRatioQueries = () => window.ratioQueries.filter(e => e.listeners.size).map(e => e.query);
+      window.ratioChanged = () => window.ratioQueries.forEach(e => [...e.listeners].forEach(f => f({ matches: false, media: e.query })));
+    });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
+    assert.equal((await frameBox(page)).width, 900);
+    // The viewport keeps its size in CSS pixels, so no resize event comes.
+    const cdp = await context.newCDPSession(page);
+    let armed = '(resolution: 1dppx)';
+    for (const [ratio, width] of [[1.5, 600], [2, 900], [1.25, 960]]) {
+      assert.deepEqual(await page.evaluate(() => window.armedRatioQueries()), [armed], 'the page listens for the ratio it has');
+      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 500, deviceScaleFactor: ratio, mobile: false });
+      await page.evaluate(() => window.ratioChanged());
+      await page.waitForFunction(w => document.querySelector('.window.main canvas.frame').getBoundingClientRect().width === w,
+                                 width, { timeout: 5000 })
+        .catch(async () => { throw new Error(`at ratio ${ratio} the frame is ${(await frameBox(page)).width} CSS pixels wide, not ${width}`); });
+      armed = `(resolution: ${ratio}dppx)`;
+    }
+    assert.deepEqual(await page.evaluate(() => window.armedRatioQueries()), [armed], 'the page listens for the new ratio');
+    // 960 CSS pixels at 1.25: four whole device pixels per game pixel.
+    assert.equal(await page.evaluate(() => devicePixelRatio *
+                                           document.querySelector('.window.main canvas.frame').getBoundingClientRect().width), 1200);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('a touch button held by two fingers repeats until the last one lifts', async () => {
+    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    // The repeat's timers run only when the test moves the clock.
+    await page.clock.install();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
+    await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+    await page.evaluate(() => {
+      window.keys = 0;
+      // The first call binds the export, replacing whatever Module held: make it before wrapping.
+      // (Left at position 0 has nowhere to go.)
+      Module._nb_key_down(37, 0);
+      const real = Module._nb_key_down;
+      Module._nb_key_down = (code, shift) => { ++window.keys; return real(code, shift); };
+    });
+    const finger = (type, pointerId) => page.getByRole('button', { name: '右へ' }).evaluate((button, [type, pointerId]) => {
+      button.dispatchEvent(new PointerEvent(type, { pointerId, pointerType: 'touch', isPrimary: pointerId === 1,
+                                                    bubbles: true, cancelable: true }));
+    }, [type, pointerId]);
+    const keys = () => page.evaluate(() => window.keys);
+    await finger('pointerdown', 1);
+    await finger('pointerdown', 2);
+    assert.equal(await keys(), 2, 'each finger down is a key');
+    await finger('pointerup', 1);
+    await page.clock.runFor(1000);
+    const held = await keys();
+    assert.ok(held >= 2 + 10, `the second finger still holds the key down (${held - 2} repeats in a second)`);
+    await finger('pointerup', 2);
+    await page.clock.runFor(1000);
+    assert.equal(await keys(), held, 'no repeats once both fingers are up');
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -351,4 +412,137 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       await context.close();
     });
   }
+
+  // A policy that allows the page's own files and nothing inline; each case takes one thing away.
+  const strict = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'";
+  test('under a strict Content-Security-Policy the game plays, with nothing blocked', async () => {
+    const guarded = await serve(pageDir, { headers: { 'Content-Security-Policy': strict } });
+    try {
+      const { context, page, problems } = await openGame(browser, guarded.url);
+      const before = await caption(page);
+      await page.keyboard.press('ArrowRight');
+      await captionAfter(page, before, 'ArrowRight');
+      const box = await frameBox(page);
+      await page.mouse.click(box.x + 10, box.y + 10);
+      await waitForDialog(page, true, 'a press on the frame');
+      assert.deepEqual(problems, []);
+      await context.close();
+    } finally {
+      await guarded.close();
+    }
+  });
+
+  const policies = {
+    'a policy without \'wasm-unsafe-eval\'': {
+      policy: "default-src 'self'; script-src 'self'; style-src 'self'", says: /Content-Security-Policy.*'wasm-unsafe-eval'/,
+      expected: /Content Security Policy|Refused to compile|wasm-unsafe-eval|unsafe-eval/,
+    },
+    'a missing .js under a policy without \'unsafe-inline\'': {
+      policy: strict, missing: 'nuberapo.js', says: /nuberapo\.js could not be loaded/, expected: /Failed to load resource/,
+    },
+  };
+  for (const [name, c] of Object.entries(policies)) {
+    test(`says so in the page for ${name}`, async () => {
+      const guarded = await serve(pageDir, { headers: { 'Content-Security-Policy': c.policy } });
+      const context = await browser.newContext();
+      try {
+        const page = await context.newPage();
+        const problems = watchProblems(page);
+        if (c.missing) await page.route('**/' + c.missing, route => route.fulfill({ status: 404, body: 'not found' }));
+        await page.goto(guarded.url);
+        const message = page.locator('#message');
+        await message.waitFor({ state: 'visible', timeout: 10000 })
+          .catch(() => { throw new Error(`timed out waiting for the error message for ${name}`); });
+        assert.match(await message.textContent(), /ゲームを読み込めませんでした/);
+        assert.match(await message.textContent(), c.says);
+        // Only what the browser says of the one thing taken away: no inline handler blocked on the way.
+        assert.deepEqual(problems.filter(p => !c.expected.test(p)), []);
+      } finally {
+        await context.close();
+        await guarded.close();
+      }
+    });
+  }
+
+  test('opened as a file, says to serve the folder, and how', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(join(pageDir, 'index.html')).href);
+    const message = page.locator('#message');
+    await message.waitFor({ state: 'visible', timeout: 10000 })
+      .catch(() => { throw new Error('timed out waiting for the error message for a page opened as a file'); });
+    const text = await message.textContent();
+    assert.match(text, /file:\/\//);
+    assert.match(text, /scripts\/play_web\.sh/);
+    assert.match(text, /python3 -m http\.server/);
+    await context.close();
+  });
+});
+
+// Polls an async condition in the page (waitForFunction takes a promise for a true value).
+async function until(page, fn, arg, what, timeout = 20000) {
+  for (const end = Date.now() + timeout; ;) {
+    if (await page.evaluate(fn, arg)) return;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+}
+
+describe('a second visit', { skip: notReady || false }, () => {
+  const inPage = {
+    controlled: () => !!navigator.serviceWorker.controller,
+    caches: () => caches.keys(),
+    build: () => document.querySelector('meta[name="build"]')?.content || '',
+  };
+
+  async function playable(page, what) {
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 })
+      .catch(() => { throw new Error(`timed out waiting for the first frame ${what}`); });
+    const before = await caption(page);
+    await page.keyboard.press('ArrowRight');
+    await captionAfter(page, before, `ArrowRight ${what}`);
+    const box = await frameBox(page);
+    await page.mouse.click(box.x + 10, box.y + 10);
+    await waitForDialog(page, true, `a press on the frame ${what}`);
+  }
+
+  test('plays offline once played, and takes up a new build once one is served', async () => {
+    const site = await serve(pageDir);
+    const scratch = await mkdtemp(join(tmpdir(), 'nuberapo-page-'));
+    const context = await browser.newContext({ viewport: { width: 1000, height: 500 } });
+    try {
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      await page.goto(site.url);
+      await until(page, inPage.controlled, null, 'the service worker to keep the page');
+      const [first] = await page.evaluate(inPage.caches);
+      assert.match(first, /^nuberapo-[0-9a-f]{16}$/);
+
+      site.setOffline(true);
+      await page.reload();
+      await playable(page, 'offline');
+
+      // A new build: another page, and the service worker the build makes for it, named after its files.
+      await cp(pageDir, scratch, { recursive: true });
+      const index = join(scratch, 'index.html');
+      await writeFile(index, (await readFile(index, 'utf8')).replace('<head>', '<head>\n<meta name="build" content="next">'));
+      const files = /var FILES = \[(.*)\];/.exec(await readFile(join(pageDir, 'sw.js'), 'utf8'))[1].replace(/'/g, '').split(', ');
+      execFileSync('cmake', [`-DFOLDER=${scratch}`, `-DTEMPLATE=${join(sourceDir, 'sw.js.in')}`, `-DOUTPUT=${join(scratch, 'sw.js')}`,
+                             `-DFILES=${files.join('|')}`, '-P', join(sourceDir, 'offline.cmake')]);
+      site.serveFrom(scratch);
+      site.setOffline(false);
+      await page.reload();
+      // This visit may still be the old build; the new one is kept meanwhile and replaces the old.
+      await until(page, name => caches.keys().then(k => k.length === 1 && k[0] !== name), first,
+                  'the new build\'s cache to replace the old one');
+      await page.reload();
+      assert.equal(await page.evaluate(inPage.build), 'next', 'the next visit is the new build');
+      await playable(page, 'in the new build');
+      assert.deepEqual(problems.filter(p => !/ERR_CONNECTION|Failed to load resource|net::/.test(p)), []);
+    } finally {
+      await context.close();
+      await site.close();
+      await rm(scratch, { recursive: true, force: true });
+    }
+  });
 });

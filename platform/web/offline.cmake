@@ -1,0 +1,14 @@
+# Writes the page's service worker: its cache is named after the contents of the files it keeps.
+# cmake -DFOLDER=page -DTEMPLATE=sw.js.in -DOUTPUT=page/sw.js "-DFILES=index.html|page.js|..." -P offline.cmake
+string(REPLACE "|" ";" files "${FILES}")
+set(digests "")
+set(quoted "")
+foreach(file ${files})
+  file(SHA256 ${FOLDER}/${file} digest)
+  string(APPEND digests "${file} ${digest}\n")
+  list(APPEND quoted "'${file}'")
+endforeach()
+string(SHA256 build "${digests}")
+string(SUBSTRING ${build} 0 16 NUBERAPO_BUILD)
+list(JOIN quoted ", " NUBERAPO_FILES)
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -1,0 +1,212 @@
+// The page's main tests, one table run in the browser NUBERAPO_BROWSER names (chromium, firefox, webkit):
+// keys and frame, the About box by every button, no context menu, no step in the history, every way to close.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { drivers } from './drivers.mjs';
+import { checkFrame, readFrameInPage } from './frame.mjs';
+import { pageDir, parseCaption, serve } from './harness.mjs';
+
+const driver = drivers[process.env.NUBERAPO_BROWSER || 'chromium'];
+const notReady = !pageDir || !existsSync(join(pageDir, 'index.html')) ? 'NUBERAPO_PAGE_DIR does not hold the built page'
+  : driver.notReady();
+let browser;
+let server;
+
+before(async () => {
+  if (notReady) return;
+  server = await serve(pageDir);
+  browser = await driver.launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const caption = p => p.evaluate(() => document.querySelector('.window.main .titlebar .caption').textContent);
+const boxIsUp = p => p.evaluate(() => !document.getElementById('modal-layer').hidden);
+
+async function openGame(p, url) {
+  await p.goto(url);
+  await p.waitFor(() => window.nuberapoFirstFramePainted, null, 'the first frame to be drawn');
+  // Every context menu the page sees, as it stands once the page's own handlers have had it.
+  await p.evaluate(() => {
+    window.menus = [];
+    window.addEventListener('contextmenu', e => window.menus.push({
+      on: e.target.id || e.target.className || e.target.tagName, prevented: e.defaultPrevented }));
+  });
+}
+
+async function captionAfter(p, before, what) {
+  return p.waitFor(b => {
+    const text = document.querySelector('.window.main .titlebar .caption').textContent;
+    return text !== b && text;
+  }, before, `the caption to change from "${before}" after ${what}`);
+}
+
+async function centreOf(p, selector) {
+  const r = await p.evaluate(s => {
+    const b = document.querySelector(s).getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  }, selector);
+  return { x: Math.round(r[0] + r[2] / 2), y: Math.round(r[1] + r[3] / 2) };
+}
+
+const FRAME = '.window.main canvas.frame';
+
+async function openBox(p, button) {
+  const at = await centreOf(p, FRAME);
+  await p.click(at.x, at.y, button);
+  await p.waitFor(() => !document.getElementById('modal-layer').hidden, null, `the About box to open after a ${button} press`);
+  const about = await p.evaluate(() => [document.querySelector('#modal-layer .window.dialog .caption').textContent,
+                                        document.activeElement.textContent]);
+  assert.deepEqual(about, ['About ぬべらぽ！', 'ＯＫ'], 'the About box is up, with the focus on ＯＫ');
+}
+
+async function waitClosed(p, what) {
+  await p.waitFor(() => document.getElementById('modal-layer').hidden, null, `the About box to close by ${what}`);
+}
+
+const closers = {
+  'ＯＫ': async p => { const at = await centreOf(p, '#modal-layer button.default'); await p.click(at.x, at.y, 'left'); },
+  'Return': p => p.press('Enter'),
+  'Space': p => p.press('Space'),
+  'Escape': p => p.press('Escape'),
+  'its close button': async p => { const at = await centreOf(p, '#modal-layer .titlebar .close'); await p.click(at.x, at.y, 'left'); },
+};
+
+const buttons = ['left', 'right', 'middle', 'back', 'forward'];
+
+export const mainTests = {
+  // WebKit fetched the .wasm twice while the page preloaded it: it did not match the preload to the fetch.
+  'the page fetches each of its files once on the way to the first frame': async p => {
+    const from = server.requests.length;
+    await openGame(p, server.url);
+    // Up to the service worker's registration, which comes after the first frame and keeps the files again.
+    const fetched = server.requests.slice(from);
+    const upToWorker = fetched.includes('/sw.js') ? fetched.slice(0, fetched.indexOf('/sw.js')) : fetched;
+    const twice = upToWorker.filter((path, i) => upToWorker.indexOf(path) !== i);
+    assert.deepEqual(twice, [], `fetched more than once: ${upToWorker.join(' ')}`);
+    // First in the table: in WebKit, whose pages share one session, later pages come from the worker's cache.
+    assert.ok(upToWorker.includes('/nuberapo.wasm'), `the .wasm came from the server: ${upToWorker.join(' ')}`);
+  },
+
+  'arrow keys walk, the caption and the title follow, and the frame shows the position': async p => {
+    await openGame(p, server.url);
+    assert.equal(await caption(p), '20 [0/250]');
+    checkFrame(await p.evaluate(readFrameInPage), 0);
+    let text = await caption(p);
+    for (const key of ['ArrowRight', 'ArrowRight', 'ArrowLeft', 'ArrowRight']) {
+      const before = text;
+      await p.press(key);
+      // Right is a step or a strike, never nothing; Left from position 1 or more is a step back.
+      text = await captionAfter(p, before, key);
+      assert.equal(await p.evaluate(() => document.title), text);
+      checkFrame(await p.evaluate(readFrameInPage), parseCaption(text).pos);
+    }
+  },
+
+  ...Object.fromEntries(buttons.map(button => [`the ${button} button on the frame opens the About box`, async p => {
+    await openGame(p, server.url);
+    await openBox(p, button);
+    await p.press('Escape');
+    await waitClosed(p, 'Escape');
+  }])),
+
+  // The press opens the box; the menu comes with the press or the release, on whatever lies under the
+  // pointer by then (the box's layer). No browser shows a menu for an event whose default was prevented.
+  'a right press on the frame leaves no context menu, wherever the menu event lands': async p => {
+    await openGame(p, server.url);
+    await openBox(p, 'right');
+    const menus = await p.waitFor(() => window.menus.length && window.menus, null, 'the contextmenu event');
+    assert.deepEqual(menus.filter(m => !m.prevented), [], 'every contextmenu event is prevented');
+    // The first Escape closes the box: no menu took it.
+    await p.press('Escape');
+    await waitClosed(p, 'the first Escape');
+  },
+
+  'the side buttons open the About box and take the page neither back nor forward': async p => {
+    // A page to go back to, and one to go forward to, around the game's own entry.
+    await openGame(p, server.url + '?earlier');
+    await openGame(p, server.url);
+    await p.evaluate(() => { history.pushState(null, '', '#later'); history.back(); });
+    await p.waitFor(() => location.hash === '', null, 'the step back from #later');
+    await p.evaluate(() => { window.stillHere = true; });
+    const before = await p.evaluate(() => [location.href, history.length]);
+    for (const button of ['back', 'forward']) {
+      await openBox(p, button);
+      await p.press('Escape');
+      await waitClosed(p, `Escape after the ${button} button`);
+      // A step in the history would be a new page, or a new address for this one.
+      assert.deepEqual(await p.evaluate(() => [location.href, history.length, window.stillHere === true]),
+                       [...before, true], `the page after the ${button} button`);
+    }
+  },
+
+  // Each engine words its refusal its own way; the page must still say what the policy lacks.
+  'under a policy without \'wasm-unsafe-eval\' the page says what the policy must allow': async p => {
+    const guarded = await serve(pageDir, { headers: { 'Content-Security-Policy': "default-src 'self'; script-src 'self'" } });
+    try {
+      await p.goto(guarded.url);
+      const text = await p.waitFor(() => !document.getElementById('message').hidden && document.getElementById('message').textContent,
+                                   null, 'the message about the policy');
+      assert.match(text, /ゲームを読み込めませんでした。The page's Content-Security-Policy .*'wasm-unsafe-eval'/);
+    } finally {
+      await guarded.close();
+    }
+    p.problems.length = 0;  // the browser's own report of the refusal
+  },
+
+  'a missing nuberapo.js under a policy without \'unsafe-inline\' is told in the page': async p => {
+    const folder = await mkdtemp(join(tmpdir(), 'nuberapo-page-'));
+    await cp(pageDir, folder, { recursive: true });
+    await rm(join(folder, 'nuberapo.js'));
+    const guarded = await serve(folder, { headers: { 'Content-Security-Policy': "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'" } });
+    try {
+      await p.goto(guarded.url);
+      const text = await p.waitFor(() => !document.getElementById('message').hidden && document.getElementById('message').textContent,
+                                   null, 'the message about the missing nuberapo.js');
+      assert.match(text, /nuberapo\.js could not be loaded/);
+      // The browser reports the failed load; nothing blocked by the policy on the way.
+      assert.deepEqual(p.problems.filter(m => !/nuberapo\.js|Failed to load resource|404/.test(m)), []);
+      p.problems.length = 0;
+    } finally {
+      await guarded.close();
+      await rm(folder, { recursive: true, force: true });
+    }
+  },
+
+  ...Object.fromEntries(Object.entries(closers).map(([name, close]) => [
+    `the About box blocks the game and closes by ${name}, and the game plays on`, async p => {
+      await openGame(p, server.url);
+      await openBox(p, 'left');
+      const before = await caption(p);
+      for (const key of ['ArrowRight', 'ArrowRight']) await p.press(key);
+      assert.equal(await caption(p), before, 'keys do not reach the game while the box is up');
+      await close(p);
+      await waitClosed(p, name);
+      assert.equal(await p.evaluate(() => document.activeElement.id), 'desktop', 'the game has the keys again');
+      await p.press('ArrowRight');
+      await captionAfter(p, before, 'ArrowRight once the box is closed');
+      // ShowModal returned: the next press opens the box again.
+      await openBox(p, 'left');
+      assert.ok(await boxIsUp(p));
+    }])),
+};
+
+describe(`the page's main tests in ${driver.name}`, { skip: notReady || false }, () => {
+  for (const [name, body] of Object.entries(mainTests)) {
+    test(name, async () => {
+      const p = await browser.newPage({ width: 1000, height: 500 });
+      try {
+        await body(p);
+        assert.deepEqual(p.problems, []);
+      } finally {
+        await p.close();
+      }
+    });
+  }
+});
