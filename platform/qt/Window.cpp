@@ -25,23 +25,22 @@
 
 namespace qtfront {
 
-// Redoes `area` (frame pixels) of `device`, the frame enlarged `scale` times.
-static void EnlargeInto(const QImage& frame, int scale, QRect area, QImage& device) {
+// The whole frame enlarged `scale` times into `device`, for a paint that cannot go onto the surface.
+static void EnlargeInto(const QImage& frame, int scale, QImage& device) {
   if (device.size() != frame.size() * scale) {
     device = QImage(frame.size() * scale, QImage::Format_RGB32);
     device.setDevicePixelRatio(scale);
-    area = frame.rect();
   }
-  area &= frame.rect();
   Enlarge(reinterpret_cast<const Pixel*>(frame.constBits()), static_cast<int>(frame.bytesPerLine() / sizeof(Pixel)),
-          area.left(), area.top(), area.width(), area.height(), scale, reinterpret_cast<Pixel*>(device.bits()),
+          0, 0, frame.width(), frame.height(), scale, reinterpret_cast<Pixel*>(device.bits()),
           static_cast<int>(device.bytesPerLine() / sizeof(Pixel)));
 }
 
-// Copies `image` row by row straight into the window's surface when that is what the painter paints
-// on, unscaled and unmoved; Qt's painter would send every pixel through its scaling code at any ratio
-// but 1 and 2. False when it cannot (a grab into a pixmap, another format), and nothing is drawn.
-static bool CopyOntoSurface(QPainter& painter, const QImage& image) {
+// Enlarges the frame `scale` times straight into the window's surface when that is what the painter
+// paints on, unmoved: one pass over the device pixels, where Qt's painter would send every pixel
+// through its scaling code at any ratio but 1 and 2. False when it cannot (a grab into a pixmap,
+// another format, a window inside our own title bar), and nothing is drawn.
+static bool EnlargeOntoSurface(QPainter& painter, const QImage& frame, int scale) {
   QPaintEngine* engine = painter.paintEngine();
   QPaintDevice* target = engine != nullptr ? engine->paintDevice() : nullptr;
   if (target == nullptr || target->devType() != QInternal::Image) return false;
@@ -49,11 +48,12 @@ static bool CopyOntoSurface(QPainter& painter, const QImage& image) {
   if (surface->format() != QImage::Format_RGB32 && surface->format() != QImage::Format_ARGB32_Premultiplied)
     return false;
   const QTransform t = painter.deviceTransform();
-  if (t.type() > QTransform::TxScale || t.dx() != 0 || t.dy() != 0 || t.m11() != image.devicePixelRatio() ||
-      t.m22() != image.devicePixelRatio() || surface->width() < image.width() || surface->height() < image.height())
+  if (t.type() > QTransform::TxScale || t.dx() != 0 || t.dy() != 0 || t.m11() != scale || t.m22() != scale ||
+      surface->width() < frame.width() * scale || surface->height() < frame.height() * scale)
     return false;
-  const std::size_t bytes = static_cast<std::size_t>(image.width()) * sizeof(Pixel);
-  for (int y = 0; y < image.height(); ++y) std::memcpy(surface->scanLine(y), image.constScanLine(y), bytes);
+  Enlarge(reinterpret_cast<const Pixel*>(frame.constBits()), static_cast<int>(frame.bytesPerLine() / sizeof(Pixel)),
+          0, 0, frame.width(), frame.height(), scale, reinterpret_cast<Pixel*>(surface->bits()),
+          static_cast<int>(surface->bytesPerLine() / sizeof(Pixel)));
   return true;
 }
 
@@ -122,10 +122,6 @@ void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
     for (int row = std::max(0, y); row < std::min(frame_.height(), y + bitmap.Height()); ++row)
       std::memcpy(reinterpret_cast<Pixel*>(frame_.scanLine(row)) + left, bitmap.ScanLine(row - y) + (left - x),
                   static_cast<std::size_t>(right - left) * sizeof(Pixel));
-    const int top = std::max(0, y), bottom = std::min(frame_.height(), y + bitmap.Height());
-    const int scale = DeviceScale();
-    if (scale > 1 && device_.devicePixelRatio() == scale && top < bottom)
-      EnlargeInto(frame_, scale, QRect(left, top, right - left, bottom - top), device_);
   }
   hasFrame_ = true;
   if (inPaint_) return;  // the paint in progress draws the frame when OnPaint returns
@@ -145,9 +141,10 @@ void FormWindow::paintEvent(QPaintEvent*) {
   FillBeyondFrame(painter);
   const int scale = DeviceScale();
   if (scale >= 1) {
-    if (scale > 1 && device_.devicePixelRatio() != scale) EnlargeInto(frame_, scale, frame_.rect(), device_);
-    const QImage& image = scale == 1 ? frame_ : device_;  // at the screen's own pixel ratio
-    if (!CopyOntoSurface(painter, image)) painter.drawImage(QPoint(0, 0), image);
+    if (!EnlargeOntoSurface(painter, frame_, scale)) {
+      if (scale > 1) EnlargeInto(frame_, scale, device_);
+      painter.drawImage(QPoint(0, 0), scale == 1 ? frame_ : device_);  // at the screen's own pixel ratio
+    }
   } else {
     DrawFrame(painter, QRect(QPoint(0, 0), frame_.size()), frame_);
   }

@@ -47,7 +47,7 @@ class FormWindow : public QWidget, public NativeWindow {
 
   TForm& form_;
   QImage frame_;
-  // The frame already enlarged to device pixels on a scaled screen, so a paint is one plain copy.
+  // The frame enlarged to device pixels, for a paint that cannot go straight onto the surface (a grab).
   QImage device_;
   bool hasFrame_ = false;
   bool opaque_ = false;          // OnPaint covers the whole client area
