@@ -155,6 +155,8 @@ export const mainTests = {
                                    null, 'the message about the policy');
       assert.match(text, /ゲームを読み込めませんでした。The page's Content-Security-Policy .*'wasm-unsafe-eval'/);
     } finally {
+      // Off the page first: a request it still makes must not meet a closed server.
+      await p.goto('about:blank');
       await guarded.close();
     }
     p.problems.length = 0;  // the browser's own report of the refusal
@@ -174,6 +176,8 @@ export const mainTests = {
       assert.deepEqual(p.problems.filter(m => !/nuberapo\.js|Failed to load resource|404/.test(m)), []);
       p.problems.length = 0;
     } finally {
+      // Off the page first: a request it still makes must not meet a closed server.
+      await p.goto('about:blank');
       await guarded.close();
       await rm(folder, { recursive: true, force: true });
     }
