@@ -201,11 +201,13 @@ void FormWindow::CentreOnScreen() {
 
 // The window manager reports its frame (on X11 _NET_FRAME_EXTENTS) after it has taken the
 // window on, and moves the window into it; from then on the whole frame can be centred.
-void FormWindow::CentreFrameOnceKnown() {
+void FormWindow::CentreFrameOnceKnown(bool askWindowSystem) {
   QRect frame = frameGeometry();
   // Where the window manager reports the frame late (fluxbox, icewm), the native window learns it
-  // at once, but the widget's copy only at a move, which may never come.
-  const bool late = frame == geometry() && windowHandle() && windowHandle()->isExposed() && FrameReported(this);
+  // at once, but the widget's copy only at a move, which may never come. Asking the X server is a
+  // round trip: only the watch after showing does it, never a paint, which comes with every key.
+  const bool late = askWindowSystem && frame == geometry() && windowHandle() && windowHandle()->isExposed() &&
+                    FrameReported(this);
   if (late) frame = windowHandle()->frameGeometry();
   if (frame == geometry()) return;  // no frame yet, or none at all
   centreFrame_ = false;
@@ -225,7 +227,7 @@ void FormWindow::WatchForFrame() {
   auto* timer = new QTimer(this);
   timer->setInterval(20);
   QObject::connect(timer, &QTimer::timeout, this, [this, timer, tries = 0]() mutable {
-    if (centreFrame_) CentreFrameOnceKnown();
+    if (centreFrame_) CentreFrameOnceKnown(true);
     if (!centreFrame_ || ++tries == 100) timer->deleteLater();
   });
   timer->start();
@@ -236,7 +238,7 @@ bool FormWindow::event(QEvent* event) {
   // latest when it activates it.
   if (centreFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint ||
                        event->type() == QEvent::WindowActivate))
-    CentreFrameOnceKnown();
+    CentreFrameOnceKnown(false);
   if (event->type() == QEvent::Hide) centreFrame_ = false;
   if (event->type() == QEvent::Show && centreFrame_) WatchForFrame();
   return QWidget::event(event);
