@@ -1,4 +1,5 @@
 // What the page tests share: a static server for the page folder, Debian's Chromium, waiting helpers.
+import { after, before } from 'node:test';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
@@ -17,6 +18,22 @@ const types = {
 // Serves `dir` on 127.0.0.1 at a free port; resolves to {url, close, serveFrom, setOffline, requests}.
 // options.headers go out with every response (a Content-Security-Policy, say). serveFrom(dir) serves
 // another folder from then on (a new build); setOffline(true) drops every request, like a lost network.
+// For a test file: the page served and the driver's browser started before its tests, both stopped
+// after them; nothing starts when `skip` gives a reason. The returned object holds them meanwhile.
+export function servedBrowser(driver, skip) {
+  const held = { browser: null, server: null };
+  before(async () => {
+    if (skip) return;
+    held.server = await serve(pageDir);
+    held.browser = await driver.launch();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
+}
+
 export function serve(dir, options = {}) {
   let root = dir;
   let offline = false;

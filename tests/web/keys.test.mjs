@@ -1,14 +1,14 @@
 // Real key presses in the page, in Chromium and Firefox: what the browser's KeyboardEvent says and what
 // code the page hands the game, kept in key_events.json, which the C++ key table test then translates.
 // NUBERAPO_RECORD_KEYS=1 writes the file afresh from the browser named by NUBERAPO_BROWSER.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { readFile, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { drivers } from './drivers.mjs';
-import { pageDir, serve } from './harness.mjs';
+import { pageDir, servedBrowser } from './harness.mjs';
 
 const name = process.env.NUBERAPO_BROWSER || 'chromium';
 const driver = drivers[name];
@@ -25,24 +25,14 @@ const keys = {
   F24: 'F24', '-': 'Minus', ',': 'Comma', '.': 'Period',
 };
 
-let browser;
-let server;
-before(async () => {
-  if (notReady) return;
-  server = await serve(pageDir);
-  browser = await driver.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = servedBrowser(driver, notReady);
 
 describe(`real key presses in ${name}`, { skip: notReady || false }, () => {
   test('each key reaches the game with the code its KeyboardEvent gives, as key_events.json records', async () => {
-    const p = await browser.newPage({ width: 1000, height: 500 });
+    const p = await session.browser.newPage({ width: 1000, height: 500 });
     const events = {};
     try {
-      await p.goto(server.url);
+      await p.goto(session.server.url);
       await p.waitFor(() => window.nuberapoFirstFramePainted, null, 'the first frame to be drawn');
       await p.evaluate(() => {
         // The first call binds the export, replacing whatever Module held: make it before wrapping.

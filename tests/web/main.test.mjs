@@ -1,6 +1,6 @@
 // The page's main tests, one table run in the browser NUBERAPO_BROWSER names (chromium, firefox, webkit):
 // keys and frame, the About box by every button, no context menu, no step in the history, every way to close.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { cp, mkdtemp, rm } from 'node:fs/promises';
@@ -8,23 +8,12 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { drivers } from './drivers.mjs';
 import { checkFrame, readFrameInPage } from './frame.mjs';
-import { pageDir, parseCaption, serve } from './harness.mjs';
+import { pageDir, parseCaption, serve, servedBrowser } from './harness.mjs';
 
 const driver = drivers[process.env.NUBERAPO_BROWSER || 'chromium'];
 const notReady = !pageDir || !existsSync(join(pageDir, 'index.html')) ? 'NUBERAPO_PAGE_DIR does not hold the built page'
   : driver.notReady();
-let browser;
-let server;
-
-before(async () => {
-  if (notReady) return;
-  server = await serve(pageDir);
-  browser = await driver.launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = servedBrowser(driver, notReady);
 
 const caption = p => p.evaluate(() => document.querySelector('.window.main .titlebar .caption').textContent);
 const boxIsUp = p => p.evaluate(() => !document.getElementById('modal-layer').hidden);
@@ -83,10 +72,10 @@ const buttons = ['left', 'right', 'middle', 'back', 'forward'];
 export const mainTests = {
   // WebKit fetched the .wasm twice while the page preloaded it: it did not match the preload to the fetch.
   'the page fetches each of its files once on the way to the first frame': async p => {
-    const from = server.requests.length;
-    await openGame(p, server.url);
+    const from = session.server.requests.length;
+    await openGame(p, session.server.url);
     // Up to the service worker's registration, which comes after the first frame and keeps the files again.
-    const fetched = server.requests.slice(from);
+    const fetched = session.server.requests.slice(from);
     const upToWorker = fetched.includes('/sw.js') ? fetched.slice(0, fetched.indexOf('/sw.js')) : fetched;
     const twice = upToWorker.filter((path, i) => upToWorker.indexOf(path) !== i);
     assert.deepEqual(twice, [], `fetched more than once: ${upToWorker.join(' ')}`);
@@ -95,7 +84,7 @@ export const mainTests = {
   },
 
   'arrow keys walk, the caption and the title follow, and the frame shows the position': async p => {
-    await openGame(p, server.url);
+    await openGame(p, session.server.url);
     assert.equal(await caption(p), '20 [0/250]');
     checkFrame(await p.evaluate(readFrameInPage), 0);
     let text = await caption(p);
@@ -110,7 +99,7 @@ export const mainTests = {
   },
 
   ...Object.fromEntries(buttons.map(button => [`the ${button} button on the frame opens the About box`, async p => {
-    await openGame(p, server.url);
+    await openGame(p, session.server.url);
     await openBox(p, button);
     await p.press('Escape');
     await waitClosed(p, 'Escape');
@@ -119,7 +108,7 @@ export const mainTests = {
   // The press opens the box; the menu comes with the press or the release, on whatever lies under the
   // pointer by then (the box's layer). No browser shows a menu for an event whose default was prevented.
   'a right press on the frame leaves no context menu, wherever the menu event lands': async p => {
-    await openGame(p, server.url);
+    await openGame(p, session.server.url);
     await openBox(p, 'right');
     const menus = await p.waitFor(() => window.menus.length && window.menus, null, 'the contextmenu event');
     assert.deepEqual(menus.filter(m => !m.prevented), [], 'every contextmenu event is prevented');
@@ -130,8 +119,8 @@ export const mainTests = {
 
   'the side buttons open the About box and take the page neither back nor forward': async p => {
     // A page to go back to, and one to go forward to, around the game's own entry.
-    await openGame(p, server.url + '?earlier');
-    await openGame(p, server.url);
+    await openGame(p, session.server.url + '?earlier');
+    await openGame(p, session.server.url);
     await p.evaluate(() => { history.pushState(null, '', '#later'); history.back(); });
     await p.waitFor(() => location.hash === '', null, 'the step back from #later');
     await p.evaluate(() => { window.stillHere = true; });
@@ -185,7 +174,7 @@ export const mainTests = {
 
   ...Object.fromEntries(Object.entries(closers).map(([name, close]) => [
     `the About box blocks the game and closes by ${name}, and the game plays on`, async p => {
-      await openGame(p, server.url);
+      await openGame(p, session.server.url);
       await openBox(p, 'left');
       const before = await caption(p);
       for (const key of ['ArrowRight', 'ArrowRight']) await p.press(key);
@@ -204,7 +193,7 @@ export const mainTests = {
 describe(`the page's main tests in ${driver.name}`, { skip: notReady || false }, () => {
   for (const [name, body] of Object.entries(mainTests)) {
     test(name, async () => {
-      const p = await browser.newPage({ width: 1000, height: 500 });
+      const p = await session.browser.newPage({ width: 1000, height: 500 });
       try {
         await body(p);
         assert.deepEqual(p.problems, []);
