@@ -194,6 +194,9 @@ class Parser {
     const std::string name = p.String("name", "");
     if (name.empty()) p.Fail("component without a name");
     p.SetWhere(name);
+    // Lookups by name would find only the first, and the second would still be shown.
+    for (const ComponentDescription& other : out_.Components)
+      if (name == other.Name) p.Fail("a second component named '" + name + "'");
 
     // What a component of another class never reads keeps the value a control would have.
     ComponentDescription c{};

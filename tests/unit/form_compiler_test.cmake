@@ -9,7 +9,8 @@ set(cases
   "\"FormKeyDown\"|\"FormKeyUp\"|unknown handler 'FormKeyUp' for OnKeyDown"
   "\"KeyPreview\"|\"KeyPeview\"|unknown property 'KeyPeview'"
   "\"TTimer\"|\"TTicker\"|unknown class 'TTicker'"
-  "\"name\": \"ImageList1\"|\"name\": \"Sprites\"|no component named 'ImageList1'")
+  "\"name\": \"ImageList1\"|\"name\": \"Sprites\"|no component named 'ImageList1'"
+  "\"name\": \"Timer1\"|\"name\": \"Button1\"|a second component named 'Button1'")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 from)
