@@ -8,8 +8,7 @@ port=${PORT:-8000}
 [[ "$port" =~ ^[0-9]{1,5}$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
   { echo "PORT must be a port number from 1 to 65535, not '$port'" >&2; exit 2; }
 scripts/setup.sh web
-cmake --preset play-web >/dev/null
-cmake --build --preset play-web --target nuberapo
+scripts/build_page.sh
 # The first free port from $PORT on, so a second copy or another server does not stop it.
 until python3 -c "import socket, sys; socket.socket().bind(('127.0.0.1', int(sys.argv[1])))" "$port" 2>/dev/null; do
   [ "$port" -lt 65535 ] || { echo "no free port from ${PORT:-8000} to 65535" >&2; exit 1; }
