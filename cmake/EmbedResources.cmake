@@ -19,11 +19,10 @@ function(embed_resources target)
   target_link_libraries(${target} PUBLIC platform_core)
 endfunction()
 
-# The form compiler runs on the build machine. A cross build makes the host's own copy first: this
-# project built with the host's compiler on the headless front end (no toolkit, no tests), of which
-# only make_forms is built. It is configured from a fresh cache each time its configure step runs, as
-# that step runs again only after a change or a failure, and a cache left by a failed configure (no
-# compiler yet) keeps what it could not find then, such as the executable format, and breaks the next.
+# The form compiler runs on the build machine. A cross build first makes the host's own copy: this
+# project on the host's compiler and the headless front end, of which only make_forms is built.
+# --fresh: its configure runs again only after a change or a failure, and a cache left by a failed
+# one (no compiler yet) keeps the executable format it could not find, which breaks the next.
 function(nuberapo_host_make_forms out_tool out_depends)
   if(NOT CMAKE_CROSSCOMPILING)
     set(${out_tool} $<TARGET_FILE:make_forms> PARENT_SCOPE)
