@@ -19,8 +19,10 @@ function(embed_resources target)
   target_link_libraries(${target} PUBLIC platform_core)
 endfunction()
 
-# The form compiler runs on the build machine. A cross build makes the host's own copy first, as a
-# build of this project with the host's compiler that makes nothing else.
+# The form compiler runs on the build machine. A cross build first makes the host's own copy: this
+# project on the host's compiler and the headless front end, of which only make_forms is built.
+# --fresh: its configure runs again only after a change or a failure, and a cache left by a failed
+# one (no compiler yet) keeps the executable format it could not find, which breaks the next.
 function(nuberapo_host_make_forms out_tool out_depends)
   if(NOT CMAKE_CROSSCOMPILING)
     set(${out_tool} $<TARGET_FILE:make_forms> PARENT_SCOPE)
@@ -33,8 +35,8 @@ function(nuberapo_host_make_forms out_tool out_depends)
     ExternalProject_Add(host_tools
       SOURCE_DIR ${PROJECT_SOURCE_DIR}
       BINARY_DIR ${host}
-      CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DNUBERAPO_TESTS=OFF -DNUBERAPO_QT=OFF -DNUBERAPO_BENCH=OFF
-                 -DNUBERAPO_FUZZ=OFF
+      CMAKE_ARGS --fresh -DCMAKE_BUILD_TYPE=Release -DNUBERAPO_FRONT_END=headless -DNUBERAPO_TESTS=OFF
+                 -DNUBERAPO_BENCH=OFF -DNUBERAPO_FUZZ=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} --build ${host} --target make_forms
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON

@@ -18,8 +18,10 @@ play_packages=(
   fonts-ipafont-gothic
 )
 
-# Building the page and serving it (python3 serves it).
+# Building the page and serving it (python3 serves it). The build first makes the form compiler
+# for this machine itself, with its own C++ compiler (build-essential), as it runs at build time.
 web_packages=(
+  build-essential
   cmake
   ninja-build
   nlohmann-json3-dev
