@@ -7,9 +7,12 @@ if(WIN32)
   if(TARGET nuberapo)
     install(TARGETS nuberapo RUNTIME DESTINATION . COMPONENT game)
   endif()
-  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT game)
-  # The player's own readme, not the developers': Notepad shows Japanese right only with a BOM,
-  # and older ones lines only with CRLF.
+  # The player's own readme, not the developers', and the licence, both .txt so that a double
+  # click opens them: Notepad shows Japanese right only with a BOM, and older ones lines only with CRLF.
+  file(READ ${CMAKE_SOURCE_DIR}/LICENSE license_text)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt CONTENT "${license_text}" @ONLY NEWLINE_STYLE CRLF)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/LICENSE.txt DESTINATION . COMPONENT game)
   file(READ ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt windows_readme)
   string(ASCII 239 187 191 utf8_bom)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging/README.txt CONTENT "${utf8_bom}${windows_readme}"
@@ -52,21 +55,29 @@ install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake COMPONENT gam
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${NUBERAPO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT game)
+# The Debian package brings its own (debian/copyright, the changelog by dh) and turns these off.
+option(NUBERAPO_INSTALL_DOCS "Install the licence and the changelog in the documentation folder" ON)
+set(papers packaging/nuberapo.6)
+if(NUBERAPO_INSTALL_DOCS)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT game)
+  list(APPEND papers debian/changelog)
+endif()
 
 # The manual page and the changelog, compressed as Debian wants them: at the highest level and
 # with no name or time stamp inside, so the same source gives the same bytes.
 find_program(NUBERAPO_GZIP gzip REQUIRED)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
-foreach(paper packaging/nuberapo.6 packaging/debian/changelog)
+foreach(paper ${papers})
   get_filename_component(name ${paper} NAME)
   execute_process(COMMAND ${NUBERAPO_GZIP} -9 -n -c INPUT_FILE ${CMAKE_SOURCE_DIR}/${paper}
                   OUTPUT_FILE ${CMAKE_BINARY_DIR}/packaging/${name}.gz COMMAND_ERROR_IS_FATAL ANY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${paper})
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/packaging/nuberapo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+if(NUBERAPO_INSTALL_DOCS)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)
+endif()
 
 # tools/icons makes them on the build machine; a cross build has none.
 # Named one by one: the folder may still hold icons of an earlier name.

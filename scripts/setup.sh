@@ -15,6 +15,7 @@ play_packages=(
   qt6-base-dev
   qt6-wayland
   nlohmann-json3-dev
+  zlib1g-dev
   fonts-ipafont-gothic
 )
 
@@ -27,6 +28,7 @@ web_packages=(
   nlohmann-json3-dev
   emscripten
   python3
+  zlib1g-dev
 )
 
 # Everything else the tests use, one a line.
@@ -67,6 +69,8 @@ test_packages=(
   chromium
   stress-ng
   lintian
+  debhelper
+  python3-pefile
   man-db
   libglib2.0-bin
   mutter

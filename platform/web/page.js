@@ -460,7 +460,7 @@
   var program = document.createElement('script');
   program.src = 'nuberapo.js';
   program.addEventListener('error', function() {
-    fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
+    fatal('ゲームを読み込めませんでした。nuberapo.js が見つからないか、サーバーから届きませんでした。');
   });
   document.head.appendChild(program);
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);

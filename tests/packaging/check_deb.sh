@@ -1,35 +1,69 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its fields and file list, unpacks it into a scratch root
-# and plays its binary there: the window must come up with its title and close cleanly.
-# Lintian must find nothing to say, down to its pedantic notes; a build without the hardening
-# flags (the sanitizer build) is excused only the hardening tags.
-# Usage: check_deb.sh BUILD-DIR SCRATCH CLOSE-WINDOW-HELPER HARDENED(0|1)
-# Without an X server the package is still built and checked; only playing it is skipped (exit 77).
+# Builds the Debian source and binary packages from debian/ as a distribution would
+# (dpkg-buildpackage in a copy of the source), twice in two folders: the two must be the same
+# bytes. Checks the package's fields and file list, that lintian finds nothing to say down to its
+# pedantic notes, then unpacks it into a scratch root and plays its binary there: the window must
+# come up with its title and close cleanly.
+# Usage: check_deb.sh SOURCE-DIR SCRATCH build
+#        check_deb.sh SOURCE-DIR SCRATCH play CLOSE-WINDOW-HELPER   (after build)
+# Playing needs an X server; without one it is skipped (exit 77).
 set -euo pipefail
-build=$1 scratch=$2 close_window=$3 hardened=$4
+source_dir=$1 scratch=$2 mode=$3 close_window=${4:-}
 fail() { echo "FAIL: $*" >&2; exit 1; }
+arch=$(dpkg --print-architecture)
+id=io.github.nuberapo.nuberapo
 
+if [ "$mode" = build ]; then
 rm -rf "$scratch"
 mkdir -p "$scratch"
-cpack -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" ||
-  { cat "$scratch/cpack.log"; fail "cpack failed"; }
-deb=$scratch/out/nuberapo_0.01_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $(basename "$deb") in $(ls "$scratch/out")"
+for tool in dpkg-buildpackage dh lintian; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh test installs it)"
+done
+dpkg-checkbuilddeps "$source_dir/debian/control" || fail "the build dependencies are not installed: apt-get build-dep ./"
+
+# The files a checkout has, not the build trees beside them.
+copy_source() {
+  mkdir -p "$1"
+  if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+       while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+       xargs -0 cp --parents -t "$1")
+  else
+    (cd "$source_dir" && tar -c --exclude='./build' --exclude='./build-*' .) | tar -x -C "$1"
+  fi
+  [ -f "$1/debian/rules" ] || fail "copying the source to $1 lost debian/rules"
+}
+
+# Both copies first, so the two builds are of one source even while it is being edited.
+for run in one two; do copy_source "$scratch/$run/nuberapo-0.01"; done
+for run in one two; do
+  tree=$scratch/$run/nuberapo-0.01
+  # SOURCE_DATE_EPOCH is left to dpkg, which takes it from debian/changelog.
+  (cd "$tree" && env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-4}" \
+     dpkg-buildpackage -us -uc) >"$scratch/$run.log" 2>&1 ||
+    { tail -n 40 "$scratch/$run.log"; fail "dpkg-buildpackage failed in $tree"; }
+done
+for file in nuberapo_0.01.dsc nuberapo_0.01.tar.xz nuberapo_0.01_$arch.deb nuberapo-dbgsym_0.01_$arch.deb; do
+  [ -f "$scratch/one/$file" ] || fail "dpkg-buildpackage made no $file: $(ls "$scratch/one")"
+  cmp "$scratch/one/$file" "$scratch/two/$file" ||
+    fail "$file differs between two builds of the same source$(command -v diffoscope >/dev/null &&
+          diffoscope "$scratch/one/$file" "$scratch/two/$file" | head -n 40)"
+done
+deb=$scratch/one/nuberapo_0.01_$arch.deb
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = nuberapo ] || fail "Package: $(field Package)"
 [ "$(field Version)" = 0.01 ] || fail "Version: $(field Version)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-# Installed from the package alone, the texts need a Japanese font.
-[[ "$(field Recommends)" == *"fonts-ipafont-gothic | fonts-noto-cjk"* ]] || fail "Recommends: $(field Recommends)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-# Computed by dpkg-shlibdeps: an empty or hand-written list would miss the Qt libraries.
 depends=$(field Depends)
+# Without a Japanese font every text is boxes, so one must come with the game, not only be advised.
+[[ "$depends" == *"fonts-ipafont-gothic | fonts-japanese-gothic"* ]] || fail "Depends lacks the Japanese font: $depends"
+# Computed by dpkg-shlibdeps: an empty or hand-written list would miss the Qt libraries.
 for lib in libc6 libstdc++6 libqt6widgets6; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
-id=io.github.nuberapo.nuberapo
 expected="./usr/games/nuberapo
 ./usr/share/applications/$id.desktop
 ./usr/share/doc/nuberapo/changelog.gz
@@ -44,11 +78,10 @@ actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 [ "$actual" = "$expected" ] || fail "package files differ:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 
-command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup.sh test installs it)"
-excused=()
-[ "$hardened" = 1 ] || excused=(--suppress-tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-relro)
-# Lintian refuses nothing as root but says so on stderr; what it finds goes to stdout.
-findings=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${excused[@]}" "$deb" 2>"$scratch/lintian.log") ||
+# The source package and both binary ones, as an upload has them. Lintian refuses nothing as root
+# but says so on stderr; what it finds goes to stdout.
+findings=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic \
+             "$scratch/one/nuberapo_0.01_$arch.changes" 2>"$scratch/lintian.log") ||
   fail "lintian: ${findings:-$(cat "$scratch/lintian.log")}"
 [ -z "$findings" ] || fail "lintian: $findings"
 
@@ -64,17 +97,33 @@ for fact in 'nuberapo - ぬべらぽ！ (Nuberapo)' 'Right arrow' 'Left arrow' '
   grep -qF -- "$fact" <<<"$page" || fail "the manual page does not say '$fact':
 $page"
 done
+# The Japanese name as whatis and apropos index it, and no troff warning where the terminal
+# cannot show Japanese.
+page_file=$scratch/root/usr/share/man/man6/nuberapo.6.gz
+whatis_line=$(lexgrog "$page_file")
+[[ "$whatis_line" == *'"nuberapo - ぬべらぽ！ (Nuberapo), '* ]] || fail "lexgrog reads the name as: $whatis_line"
+for locale in C C.UTF-8; do
+  warnings=$(LANG=$locale LC_ALL=$locale MANWIDTH=80 man -l "$page_file" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man under LANG=$locale warns: $warnings"
+done
 # Checks the unpacked tree as a software centre sees it: metainfo, its desktop entry, icons.
 appstreamcli validate-tree --no-net --strict "$scratch/root" >/dev/null ||
   { appstreamcli validate-tree --no-net --strict "$scratch/root"; fail "AppStream tree check failed"; }
 binary=$scratch/root/usr/games/nuberapo
 file -b "$binary" | grep -q 'ELF.*executable' || file -b "$binary" | grep -q 'ELF.*pie' ||
   fail "not an ELF program: $(file -b "$binary")"
+echo "package OK: $(basename "$deb")"
+exit 0
+fi
+
+[ "$mode" = play ] && [ -x "$close_window" ] || fail "usage: check_deb.sh SOURCE-DIR SCRATCH build|play CLOSE-WINDOW-HELPER"
+binary=$scratch/root/usr/games/nuberapo
+[ -x "$binary" ] || fail "no $binary: the build test did not pass"
 
 # A server resetting after the last test's clients left refuses for a moment: ask again.
 answers() { for _ in $(seq 30); do xdpyinfo >/dev/null 2>&1 && return; sleep 0.1; done; false; }
 if [ -z "${DISPLAY:-}" ] || ! answers; then
-  echo "skipped: package $(basename "$deb") built and checked, but playing it needs an X server" \
+  echo "skipped: the package was built and checked, but playing it needs an X server" \
     "(DISPLAY=${DISPLAY:-unset})"
   exit 77
 fi
@@ -123,4 +172,4 @@ trap 'kill "$hold" 2>/dev/null || true' EXIT
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" = 0 ] || { cat "$scratch/game.log"; fail "the game exited with $rc"; }
-echo "package OK: $(basename "$deb")"
+echo "the packaged game played and closed"

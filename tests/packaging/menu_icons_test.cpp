@@ -50,6 +50,10 @@ TEST(MenuIcons, AreBlocksOfTheIconsPixels) {
         wrong += Transparent(want) ? !Transparent(got) : got != want;
       }
     EXPECT_EQ(wrong, 0);
+    // Deflated: long runs of one colour shrink to a fraction of the raw rows, the more the bigger
+    // the icon (the 256 pixel one is 262,488 bytes raw).
+    const auto raw = static_cast<std::uintmax_t>(size) * (size * 4 + 1);
+    EXPECT_LT(fs::file_size(file), size == 256 ? 4096 : raw / 4) << file;
   }
 }
 

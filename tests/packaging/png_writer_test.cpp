@@ -31,26 +31,15 @@ Picture Pattern(int width, int height) {
 }
 
 TEST(Checksums, MatchPublishedCheckValues) {
-  struct Case { std::string_view text; std::uint32_t crc, adler; };
-  for (const Case& c : {Case{"", 0x00000000u, 0x00000001u},
-                        Case{"123456789", 0xCBF43926u, 0x091E01DEu},
-                        Case{"Wikipedia", 0xADAAC02Eu, 0x11E60398u}}) {
+  struct Case { std::string_view text; std::uint32_t crc; };
+  for (const Case& c : {Case{"", 0x00000000u}, Case{"123456789", 0xCBF43926u}, Case{"Wikipedia", 0xADAAC02Eu}}) {
     SCOPED_TRACE(std::string(c.text));
     EXPECT_EQ(Crc32(AsBytes(c.text)), c.crc);
-    EXPECT_EQ(Adler32(AsBytes(c.text)), c.adler);
   }
 }
 
-TEST(Checksums, AdlerWrapsModuloItsPrime) {
-  // 0xFF bytes push both sums past 65521 within a few hundred bytes.
-  const std::vector<std::uint8_t> ones(5552 * 3, 0xFF);
-  std::uint64_t a = 1, b = 0;
-  for (std::uint8_t v : ones) { a = (a + v) % 65521; b = (b + a) % 65521; }
-  EXPECT_EQ(Adler32(ones), static_cast<std::uint32_t>((b << 16) | a));
-}
-
 TEST(EncodePng, DecodesToTheSamePixels) {
-  // 64 x 255 fills exactly one stored block (65535 bytes with the filter bytes); 64 x 256 needs two.
+  // Past 64 KiB of raw rows too, where a hand-made deflate stream would need a second block.
   struct Case { int width, height; };
   for (const Case& c : {Case{1, 1}, Case{3, 2}, Case{64, 255}, Case{64, 256}, Case{300, 256}}) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

@@ -1,9 +1,9 @@
-// PNG writer. Stored blocks make the files bigger than compressed ones, which is no matter
-// for four small icons, and keep the encoder short enough to check by eye.
+// PNG writer: zlib does the compressing.
 #include "Png.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,50 +24,20 @@ void PutChunk(Bytes& out, std::string_view type, const Bytes& data) {
   PutU32(out, Crc32(std::span(out).subspan(typeAt)));
 }
 
-// A zlib stream of stored blocks: each holds at most 65535 bytes.
+// At the strongest level: the enlarged icons are long runs of one colour, which deflate to almost nothing.
 Bytes Zlib(const Bytes& raw) {
-  Bytes out = {0x78, 0x01};
-  std::size_t at = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
-    const bool last = at + n == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(n));
-    out.push_back(static_cast<std::uint8_t>(n >> 8));
-    out.push_back(static_cast<std::uint8_t>(~n));
-    out.push_back(static_cast<std::uint8_t>(~n >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-               raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-  } while (at < raw.size());
-  PutU32(out, Adler32(raw));
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  Bytes out(size);
+  if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+    throw std::runtime_error("EncodePng: zlib could not compress the pixels");
+  out.resize(size);
   return out;
 }
 
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-std::uint32_t Adler32(std::span<const std::uint8_t> bytes) {
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : bytes) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
+  return static_cast<std::uint32_t>(::crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 std::vector<std::uint8_t> EncodePng(const Picture& picture) {

@@ -1,4 +1,4 @@
-// A small PNG writer: 8-bit RGBA, no filtering, deflate "stored" blocks, so it needs no zlib.
+// A small PNG writer: 8-bit RGBA, no filtering, the pixels deflated by zlib.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include "Picture.h"
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
-std::uint32_t Adler32(std::span<const std::uint8_t> bytes);
 
 // The whole file; the picture's alpha channel becomes the PNG's.
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
