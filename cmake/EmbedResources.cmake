@@ -19,14 +19,16 @@ function(embed_resources target)
   target_link_libraries(${target} PUBLIC platform_core)
 endfunction()
 
-# The form compiler runs on the build machine. A cross build first makes the host's own copy: this
-# project on the host's compiler and the headless front end, of which only make_forms is built.
+# nuberapo_host_tool(NAME OUT_TOOL OUT_DEPENDS): a tool the build runs on the build machine, the form
+# compiler (make_forms) or the icon maker (make_icons, with the host's zlib: emscripten's would be
+# downloaded, and a Windows copy would need Wine). A cross build first makes the host's own copies:
+# this project on the host's compiler and the headless front end, of which only these tools are built.
 # --fresh: its configure runs again only after a change or a failure, and a cache left by a failed
 # one (no compiler yet) keeps the executable format it could not find, which breaks the next.
-function(nuberapo_host_make_forms out_tool out_depends)
+function(nuberapo_host_tool name out_tool out_depends)
   if(NOT CMAKE_CROSSCOMPILING)
-    set(${out_tool} $<TARGET_FILE:make_forms> PARENT_SCOPE)
-    set(${out_depends} make_forms PARENT_SCOPE)
+    set(${out_tool} $<TARGET_FILE:${name}> PARENT_SCOPE)
+    set(${out_depends} ${name} PARENT_SCOPE)
     return()
   endif()
   set(host ${CMAKE_BINARY_DIR}/host-tools)
@@ -37,13 +39,14 @@ function(nuberapo_host_make_forms out_tool out_depends)
       BINARY_DIR ${host}
       CMAKE_ARGS --fresh -DCMAKE_BUILD_TYPE=Release -DNUBERAPO_FRONT_END=headless -DNUBERAPO_TESTS=OFF
                  -DNUBERAPO_BENCH=OFF -DNUBERAPO_FUZZ=OFF
-      BUILD_COMMAND ${CMAKE_COMMAND} --build ${host} --target make_forms
+      BUILD_COMMAND ${CMAKE_COMMAND} --build ${host} --target make_forms make_icons
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${host}/tools/forms/make_forms)
+      BUILD_BYPRODUCTS ${host}/tools/forms/make_forms ${host}/tools/icons/make_icons)
   endif()
-  set(${out_tool} ${host}/tools/forms/make_forms PARENT_SCOPE)
-  set(${out_depends} host_tools ${host}/tools/forms/make_forms PARENT_SCOPE)
+  string(REPLACE "make_" "" folder ${name})
+  set(${out_tool} ${host}/tools/${folder}/${name} PARENT_SCOPE)
+  set(${out_depends} host_tools ${host}/tools/${folder}/${name} PARENT_SCOPE)
 endfunction()
 
 function(compile_form_descriptions target)
@@ -53,7 +56,7 @@ function(compile_form_descriptions target)
     get_filename_component(a ${f} ABSOLUTE)
     list(APPEND abs_files ${a})
   endforeach()
-  nuberapo_host_make_forms(tool tool_depends)
+  nuberapo_host_tool(make_forms tool tool_depends)
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${tool} ${out} ${abs_files}
