@@ -384,7 +384,7 @@
   // (No <link rel=preload> of the .wasm: WebKit does not match it to this fetch and fetches it twice.)
   var url = 'nuberapo.wasm';
   var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
-    if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
+    if (!response.ok) throw new Error(url + ' がサーバーから届きませんでした（HTTP ' + response.status + ' ' + response.statusText + '）。');
     var type = response.headers.get('Content-Type') || '';
     if (WebAssembly.compileStreaming && type.indexOf('application/wasm') === 0) return WebAssembly.compileStreaming(response);
     return response.arrayBuffer().then(function(bytes) { return WebAssembly.compile(bytes); });
@@ -409,15 +409,16 @@
     }, function(error) {
       var text = String(error && error.message || error);
       if (policyForbidsWasm || /Content.Security.Policy|\bCSP\b|unsafe-eval/i.test(text))
-        text = 'The page\'s Content-Security-Policy does not let it compile WebAssembly: its script-src must allow ' +
-               '\'wasm-unsafe-eval\' (' + text + ').';
+        text = 'このページの Content-Security-Policy が WebAssembly のコンパイルを許していません。script-src に ' +
+               '\'wasm-unsafe-eval\' を加えてください（' + text + '）。';
       else if (location.protocol === 'file:')
-        text = url + ' cannot be loaded from a page opened as a file (file://). Serve the folder and open its ' +
-               'address instead: scripts/play_web.sh from the source tree, or python3 -m http.server in the folder.';
+        text = 'ファイルとして開いたページ（file://）からは ' + url + ' を読み込めません。フォルダーをウェブサーバーで' +
+               '配信し、そのアドレスを開いてください（ソースツリーでは scripts/play_web.sh、フォルダーの中では ' +
+               'python3 -m http.server で配信できます）。';
       else if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError)
-        text = url + ' is damaged or incomplete and cannot be started (' + text + ').';
+        text = url + ' が壊れているか途中までしか届いていないため、起動できません（' + text + '）。';
       else if (error instanceof TypeError)
-        text = url + ' could not be loaded (' + text + ').';
+        text = url + ' がサーバーから届きませんでした（' + text + '）。';
       fatal('ゲームを読み込めませんでした。' + text);
     });
     return {};

@@ -142,7 +142,7 @@ export const mainTests = {
       await p.goto(guarded.url);
       const text = await p.waitFor(() => !document.getElementById('message').hidden && document.getElementById('message').textContent,
                                    null, 'the message about the policy');
-      assert.match(text, /ゲームを読み込めませんでした。The page's Content-Security-Policy .*'wasm-unsafe-eval'/);
+      assert.match(text, /ゲームを読み込めませんでした。.*Content-Security-Policy.*'wasm-unsafe-eval'/);
     } finally {
       // Off the page first: a request it still makes must not meet a closed server.
       await p.goto('about:blank');
@@ -160,7 +160,7 @@ export const mainTests = {
       await p.goto(guarded.url);
       const text = await p.waitFor(() => !document.getElementById('message').hidden && document.getElementById('message').textContent,
                                    null, 'the message about the missing nuberapo.js');
-      assert.match(text, /nuberapo\.js could not be loaded/);
+      assert.match(text, /nuberapo\.js が見つからないか/);
       // The browser reports the failed load; nothing blocked by the policy on the way.
       assert.deepEqual(p.problems.filter(m => !/nuberapo\.js|Failed to load resource|404/.test(m)), []);
       p.problems.length = 0;

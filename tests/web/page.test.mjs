@@ -386,13 +386,13 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
     'a truncated .wasm': {
       file: 'nuberapo.wasm',
       fulfil: async () => ({ status: 200, contentType: 'application/wasm', body: (await wasm()).subarray(0, 40000) }),
-      says: /nuberapo\.wasm is damaged or incomplete/,
+      says: /nuberapo\.wasm が壊れているか/,
     },
     'a .wasm that is not one': {
       file: 'nuberapo.wasm', fulfil: async () => ({ status: 200, contentType: 'application/wasm', body: '<html>' }),
-      says: /nuberapo\.wasm is damaged or incomplete/,
+      says: /nuberapo\.wasm が壊れているか/,
     },
-    'a missing .js': { file: 'nuberapo.js', fulfil: async () => ({ status: 404, body: 'not found' }), says: /nuberapo\.js could not be loaded/ },
+    'a missing .js': { file: 'nuberapo.js', fulfil: async () => ({ status: 404, body: 'not found' }), says: /nuberapo\.js が見つからないか/ },
   };
   for (const [name, c] of Object.entries(cases)) {
     test(`says so in the page for ${name}`, async () => {
@@ -438,7 +438,7 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       expected: /Content Security Policy|Refused to compile|wasm-unsafe-eval|unsafe-eval/,
     },
     'a missing .js under a policy without \'unsafe-inline\'': {
-      policy: strict, missing: 'nuberapo.js', says: /nuberapo\.js could not be loaded/, expected: /Failed to load resource/,
+      policy: strict, missing: 'nuberapo.js', says: /nuberapo\.js が見つからないか/, expected: /Failed to load resource/,
     },
   };
   for (const [name, c] of Object.entries(policies)) {
