@@ -181,7 +181,8 @@ async function startMiniBrowser() {
       // The driver ends its browser as it quits; one left behind (the driver killed first) is ended here.
       const pid = await browserPid();
       for (let i = 0; pid && !(await death()) && i < 50; ++i) await wait(100);
-      if (pid && !(await death())) {
+      const cmdline = pid ? await readFile(`/proc/${pid}/cmdline`, 'utf8').catch(() => '') : '';
+      if (!(await death()) && cmdline.includes(MINIBROWSER)) {
         try { process.kill(pid, 'SIGKILL'); } catch {}
       }
       await rm(dir, { recursive: true, force: true });
@@ -216,12 +217,14 @@ async function watched(current, step) {
     error.death = end;
     throw error;
   });
+  died.catch(() => {});  // an end seen just after the step won is no one's error
   try {
     return await Promise.race([step(), died]);
   } catch (error) {
     if (error.death) throw error;
-    // A lost session is told a moment before the browser's end is known.
-    for (let i = 0; i < 20 && !(await current.death()); ++i) await wait(100);
+    // A lost session is told a moment before the browser's end is known; a refused connection
+    // is a driver not listening yet.
+    for (let i = 0; i < 20 && !/ECONNREFUSED/.test(String(error)) && !(await current.death()); ++i) await wait(100);
     error.death = await current.death();
     throw error;
   } finally {
