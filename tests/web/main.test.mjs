@@ -18,8 +18,8 @@ const session = servedBrowser(driver, notReady);
 const caption = p => p.evaluate(() => document.querySelector('.window.main .titlebar .caption').textContent);
 const boxIsUp = p => p.evaluate(() => !document.getElementById('modal-layer').hidden);
 
-async function openGame(p, url) {
-  await p.goto(url);
+async function openGame(p, url, options) {
+  await p.goto(url, options);
   await p.waitFor(() => window.nuberapoFirstFramePainted, null, 'the first frame to be drawn');
   // Every context menu the page sees, as it stands once the page's own handlers have had it.
   await p.evaluate(() => {
@@ -69,11 +69,39 @@ const closers = {
 
 const buttons = ['left', 'right', 'middle', 'back', 'forward'];
 
+// Viewports the main window is laid out in: even and odd sizes, a step of scale apart.
+const viewports = [{ width: 1000, height: 500 }, { width: 641, height: 359 }, { width: 1201, height: 777 }];
+const sizeName = v => `${v.width} × ${v.height}`;
+
+// The main window's outer box against the viewport: centred to within one CSS pixel, and starting on
+// a whole device pixel, or the frame's blocks could not all be even. With `settled`, false until it is both.
+function mainWindowPlace(settled) {
+  const r = document.querySelector('.window.main').getBoundingClientRect();
+  const ratio = window.devicePixelRatio;
+  const place = {
+    box: `${r.width} × ${r.height} at (${r.left}, ${r.top}) in ${innerWidth} × ${innerHeight}`,
+    centred: Math.abs(2 * r.left + r.width - innerWidth) <= 2 && Math.abs(2 * r.top + r.height - innerHeight) <= 2,
+    whole: Number.isInteger(r.left * ratio) && Number.isInteger(r.top * ratio),
+  };
+  return settled ? place.centred && place.whole && place : place;
+}
+
+async function expectCentred(p, viewport, what) {
+  // Resized, the page lays the window out again on the resize event: wait for the viewport, then the box.
+  await p.waitFor(v => innerWidth === v.width && innerHeight === v.height, viewport, `a ${sizeName(viewport)} viewport ${what}`);
+  try {
+    await p.waitFor(mainWindowPlace, true, `the main window centred ${what}`, 3000);
+  } catch (error) {
+    const place = await p.evaluate(mainWindowPlace, false);
+    assert.fail(`${error.message}: ${place.box}${place.whole ? '' : ', not on a whole device pixel'}`);
+  }
+}
+
 export const mainTests = {
   // WebKit fetched the .wasm twice while the page preloaded it: it did not match the preload to the fetch.
   'the page fetches each of its files once on the way to the first frame': async p => {
-    const from = session.server.requests.length;
-    await openGame(p, session.server.url);
+    let from;
+    await openGame(p, session.server.url, { onTry: () => { from = session.server.requests.length; } });
     // Up to the service worker's registration, which comes after the first frame and keeps the files again.
     const fetched = session.server.requests.slice(from);
     const upToWorker = fetched.includes('/sw.js') ? fetched.slice(0, fetched.indexOf('/sw.js')) : fetched;
@@ -172,6 +200,53 @@ export const mainTests = {
     }
   },
 
+  // Opened at each size, then made the next size: the window is centred in the viewport each time.
+  ...Object.fromEntries(viewports.map((viewport, i) => [`the main window is centred in a ${sizeName(viewport)} viewport`, {
+    viewport,
+    run: async p => {
+      await openGame(p, session.server.url);
+      await expectCentred(p, viewport, 'as the page opens');
+      const next = viewports[(i + 1) % viewports.length];
+      await p.resize(next);
+      await expectCentred(p, next, `after resizing from ${sizeName(viewport)}`);
+    },
+  }])),
+
+  // The box is modal: the browser's own Tab would take the focus out of it, behind the layer or
+  // into the browser's toolbar.
+  'Tab and Shift+Tab keep the focus in the About box, and Return still closes it': {
+    // Seen: MiniBrowser keeps the focus where it is on WebDriver's Tab even where the page lets it go.
+    skip: { webkit: 'WebKitWebDriver\'s key actions never move the focus by Tab, so this could not fail there' },
+    run: async p => {
+      await openGame(p, session.server.url);
+      await openBox(p, 'left');
+      const before = await caption(p);
+      // The browser moves the focus before the key's release reaches the page: count the releases.
+      await p.evaluate(() => {
+        window.released = 0;
+        window.addEventListener('keyup', () => { ++window.released; }, true);
+      });
+      const keys = ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Tab'];
+      for (const [i, key] of keys.entries()) {
+        await p.press(key);
+        // A Shift+Tab is two releases.
+        const want = keys.slice(0, i + 1).reduce((n, k) => n + k.split('+').length, 0);
+        await p.waitFor(n => window.released >= n, want, `the release of ${key} (key ${i + 1})`);
+        const focus = await p.evaluate(() => {
+          const a = document.activeElement;
+          return document.querySelector('#modal-layer .window.dialog').contains(a) ? 'in the box'
+            : `${a ? a.tagName.toLowerCase() + (a.id ? '#' + a.id : '') : 'nothing'}`;
+        });
+        assert.equal(focus, 'in the box', `the focus after ${keys.slice(0, i + 1).join(', ')}`);
+      }
+      assert.ok(await boxIsUp(p), 'the box is still up');
+      await p.press('Enter');
+      await waitClosed(p, 'Return after Tab and Shift+Tab');
+      assert.equal(await caption(p), before, 'Tab reached the game');
+      assert.equal(await p.evaluate(() => document.activeElement.id), 'desktop', 'the game has the keys again');
+    },
+  },
+
   ...Object.fromEntries(Object.entries(closers).map(([name, close]) => [
     `the About box blocks the game and closes by ${name}, and the game plays on`, async p => {
       await openGame(p, session.server.url);
@@ -191,11 +266,12 @@ export const mainTests = {
 };
 
 describe(`the page's main tests in ${driver.name}`, { skip: notReady || false }, () => {
-  for (const [name, body] of Object.entries(mainTests)) {
-    test(name, async () => {
-      const p = await session.browser.newPage({ width: 1000, height: 500 });
+  for (const [name, entry] of Object.entries(mainTests)) {
+    const { viewport = { width: 1000, height: 500 }, skip = {}, run } = typeof entry === 'function' ? { run: entry } : entry;
+    test(name, { skip: skip[driver.name] || false }, async () => {
+      const p = await session.browser.newPage(viewport);
       try {
-        await body(p);
+        await run(p);
         assert.deepEqual(p.problems, []);
       } finally {
         await p.close();
