@@ -158,12 +158,16 @@ void WatchFrameReports(QWidget* window, std::function<void()> reported) {
   if (!connection || !xcb.Usable()) return;
   static FrameReports* const reports = [&]() -> FrameReports* {
     const std::uint32_t extents = xcb.Atom(connection, "_NET_FRAME_EXTENTS");
-    if (!extents) return nullptr;
-    auto* filter = new FrameReports(extents);  // for the application's life, as the filter is
-    qApp->installNativeEventFilter(filter);
-    return filter;
+    return extents ? new FrameReports(extents) : nullptr;  // kept for the program's life
   }();
-  if (reports) reports->Add(window, std::move(reported));
+  if (!reports) return;
+  // Once for each application object: a program (a test) may make a second after the first.
+  static QPointer<QCoreApplication> installedOn;
+  if (installedOn != qApp) {
+    qApp->installNativeEventFilter(reports);
+    installedOn = qApp;
+  }
+  reports->Add(window, std::move(reported));
 }
 
 }  // namespace qtfront
