@@ -91,8 +91,9 @@ Options Parse(int argc, char** argv) {
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { if (i + 1 >= argc) Die("missing value for " + a); return argv[++i]; };
-    if (a == "--idle") o.idleSeconds = std::atof(value());
-    else if (a == "--no-close") o.close = false;
+    if (a == "--idle") {
+      if ((o.idleSeconds = std::atof(value())) <= 1) Die("--idle takes more than 1 second");
+    } else if (a == "--no-close") o.close = false;
     else if (a == "--probe") std::sscanf(value(), "%d,%d", &o.probeX, &o.probeY);
     else if (a == "--colour") o.colour = std::strtoul(value(), nullptr, 16);
     else Die("unknown option " + a);
@@ -148,13 +149,18 @@ int main(int argc, char** argv) {
       if (firstFrame < 0) { kill(child, SIGKILL); Die("the window went before its frame was seen"); }
   }
 
-  long idleSwitches = -1;
-  if (o.idleSeconds > 0) {
-    // The game's one timer tick is due 10 ms after its first frame; leave it well behind.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  long idleSwitches = -1, lateSwitches = -1;
+  if (o.idleSeconds > 1) {
+    // From the first frame on: anything the program still does once the player sees it counts,
+    // the game's one timer tick and the window manager's late news included. The count from the
+    // first second on tells those apart from waking by itself.
     const long before = ContextSwitches(child);
-    std::this_thread::sleep_for(std::chrono::duration<double>(o.idleSeconds));
-    idleSwitches = ContextSwitches(child) - before;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long second = ContextSwitches(child);
+    std::this_thread::sleep_for(std::chrono::duration<double>(o.idleSeconds - 1));
+    const long end = ContextSwitches(child);
+    idleSwitches = end - before;
+    lateSwitches = end - second;
   }
 
   if (o.close) {
@@ -178,7 +184,8 @@ int main(int argc, char** argv) {
   }
   std::printf("first_frame_ms=%.1f peak_rss_kib=%ld exit=%d", firstFrame, usage.ru_maxrss,
               WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-  if (idleSwitches >= 0) std::printf(" idle_switches=%ld idle_seconds=%g", idleSwitches, o.idleSeconds);
+  if (idleSwitches >= 0)
+    std::printf(" idle_switches=%ld idle_seconds=%g after_first_second=%ld", idleSwitches, o.idleSeconds, lateSwitches);
   std::printf("\n");
   XCloseDisplay(d);
   return 0;

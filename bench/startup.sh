@@ -48,9 +48,39 @@ awk -v g="$game_ms" -v b="$bare_ms" -v t="$text_ms" -v gk="$game_kib" -v bk="$ba
   printf "memory: %+.1f MiB over the bare window, %+.1f MiB over the bare window with text\n", (gk - bk) / 1024, (gk - tk) / 1024
 }'
 
-# Idle: once the one timer tick is past, the game should not wake at all.
-idle=$("$watch" --idle 5 -- "$game" 2>/dev/null)
-echo "idle game over 5 s: $(echo "$idle" | value idle_switches) context switches (all threads, voluntary + involuntary)"
+# Idle: the game's context switches (all threads, voluntary and not) over 5 s from its first frame
+# on, IDLE_RUNS runs (default 5) of it and of the before build in turn; without a window manager,
+# then under fluxbox, which reports its frame only after the window is up.
+idle_runs=${IDLE_RUNS:-5}
+declare -A idle late
+idle_round() {
+  local name prog i line
+  for name in game ${before:+before}; do idle[$name]=""; late[$name]=""; done
+  for i in $(seq "$idle_runs"); do
+    for name in game ${before:+before}; do
+      prog=$game
+      [ "$name" = before ] && prog=$before
+      line=$("$watch" --idle 5 -- "$prog" 2>/dev/null)
+      idle[$name]+="$(echo "$line" | value idle_switches) "
+      late[$name]+="$(echo "$line" | value after_first_second) "
+    done
+  done
+  for name in game ${before:+before}; do
+    echo "idle over 5 s from the first frame, $1, $name: median $(med "${idle[$name]}"), runs ${idle[$name]% };" \
+      "from the first second on: median $(med "${late[$name]}"), runs ${late[$name]% }"
+  done
+}
+idle_round "no window manager"
+if command -v fluxbox >/dev/null; then
+  wm_home=$(mktemp -d)
+  HOME=$wm_home fluxbox -no-slit >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill $wm 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$wm_home"' EXIT
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  # A manager that has just claimed the screen may drop the first map request: a run to throw away.
+  "$watch" -- "$game" >/dev/null 2>&1 || true
+  idle_round "under fluxbox"
+fi
 
 exe=build/windows/src/nuberapo.exe
 if [ -f "$exe" ]; then

@@ -1,11 +1,11 @@
 // Fuzz target: the game's windows made from an arbitrary form description on the headless front end,
 // through the reader the form compiler uses and the loader the program runs.
-// A description it cannot use must fail with std::runtime_error; anything else is a finding.
+// A description it cannot use must fail with the program's Error; anything else is a finding.
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
+#include "Error.h"
 #include "FormParser.h"
 #include "Random.h"
 #include "Unit1.h"
@@ -18,7 +18,7 @@ void Create(Form*& reference, const char* resource, const std::uint8_t* data, st
   OverrideFormDescription(resource, std::vector<std::uint8_t>(data, data + size));
   try {
     Application->CreateForm(reference);
-  } catch (const std::runtime_error&) {
+  } catch (const Error&) {
   }
   Application->DestroyForms();
   reference = nullptr;

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
+#include "Error.h"
 #include <string>
 
 class TBitmap;
@@ -67,9 +67,9 @@ class NativeTimer {
 
 // Thrown by Initialize when the window system cannot be reached, and by the front end when it cannot
 // make a window or control; main reports it and the program ends.
-class BackendError : public std::runtime_error {
+class BackendError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 namespace backend {

@@ -70,5 +70,5 @@ std::span<const FormDescription* const> CompiledFormDescriptions();
 using FormDescriptionSource = const FormDescription* (*)(const std::string& resource);
 void SetFormDescriptionSource(FormDescriptionSource source);
 
-// The description of a resource; throws std::runtime_error naming it when there is none.
+// The description of a resource; throws Error naming it when there is none.
 const FormDescription& FindFormDescription(const std::string& resource);

@@ -2,8 +2,8 @@
 // What the description cannot say alone (a handler, a field, a picture) stops loading with a message
 // that names the resource and the fault.
 #include <set>
-#include <stdexcept>
 
+#include "Error.h"
 #include "FormDescription.h"
 #include "Resources.h"
 
@@ -26,7 +26,7 @@ const FormDescription& FindFormDescription(const std::string& resource) {
     if (const FormDescription* d = source(resource)) return *d;
   for (const FormDescription* d : compiled)
     if (resource == d->Resource) return *d;
-  throw std::runtime_error("resource " + resource + ": no such form description in the program");
+  throw Error("resource " + resource + ": no such form description in the program");
 }
 
 class FormLoader {
@@ -51,8 +51,7 @@ class FormLoader {
 
  private:
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw std::runtime_error(std::string("resource ") + d_.Resource + ": " + (where.empty() ? "" : where + ": ") +
-                             what);
+    throw Error(std::string("resource ") + d_.Resource + ": " + (where.empty() ? "" : where + ": ") + what);
   }
 
   static TFont Font(const FontDescription& f) { return TFont{f.Name, f.Charset, f.Height, f.Color}; }
@@ -61,7 +60,7 @@ class FormLoader {
     if (!*name) return {};
     try {
       return ReadIco(EmbeddedResource(name), name);
-    } catch (const std::runtime_error& e) {
+    } catch (const Error& e) {
       Fail(where, std::string(key) + ": " + e.what());
     }
   }
@@ -180,7 +179,7 @@ class FormLoader {
         list.Load(pictures, ReadBmp(EmbeddedResource(mask), mask), sheet + " and " + mask);
       else
         list.Load(pictures, pictures, sheet);
-    } catch (const std::runtime_error& e) {
+    } catch (const Error& e) {
       Fail(c.Name, e.what());
     }
   }

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <stdexcept>
+
+#include "Error.h"
 
 using nlohmann::json;
 
@@ -46,7 +47,7 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-    throw std::runtime_error("resource " + resource_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    throw Error("resource " + resource_ + ": " + (where.empty() ? "" : where + ": ") + what);
   }
   const char* Keep(std::string s) {
     out_.Text.push_back(std::move(s));

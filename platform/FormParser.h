@@ -17,7 +17,7 @@ struct ParsedForm {
   std::deque<std::string> Text;
 };
 
-// Reads `json`, the text of `resource`; throws std::runtime_error naming the resource and the fault:
+// Reads `json`, the text of `resource`; throws Error naming the resource and the fault:
 // bad JSON, an unknown property, class or value, a value of the wrong type or out of range.
 std::unique_ptr<ParsedForm> ParseFormDescription(const std::string& resource, std::span<const std::uint8_t> json);
 

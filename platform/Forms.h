@@ -188,7 +188,7 @@ class TForm : public TComponent {
   }
 
   // Reads the description, makes the native window and the components, binds the events,
-  // then runs OnCreate. Throws std::runtime_error naming the resource and the fault.
+  // then runs OnCreate. Throws Error naming the resource and the fault.
   void LoadFromDescription(const std::string& resource);
 
  private:

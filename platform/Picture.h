@@ -3,11 +3,11 @@
 
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Colors.h"
+#include "Error.h"
 
 // Top-down rows of 0xAARRGGBB; alpha is 0xFF except where an icon's mask makes a pixel transparent.
 struct Picture {
@@ -19,9 +19,9 @@ struct Picture {
 };
 
 // Thrown for a file that is not what it claims to be; the message names the file and the fault.
-class PictureError : public std::runtime_error {
+class PictureError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 Picture ReadBmp(std::span<const std::uint8_t> bytes, const std::string& name);

@@ -2,7 +2,7 @@
 #include "Resources.h"
 
 #include <map>
-#include <stdexcept>
+#include "Error.h"
 
 namespace {
 struct Registry {
@@ -26,7 +26,7 @@ std::span<const std::uint8_t> EmbeddedResource(const std::string& name) {
   Registry& r = TheRegistry();
   if (auto o = r.overrides.find(name); o != r.overrides.end()) return o->second;
   if (auto f = r.files.find(name); f != r.files.end()) return f->second;
-  throw std::runtime_error("resource " + name + ": not found in the program");
+  throw Error("resource " + name + ": not found in the program");
 }
 
 void OverrideResource(const std::string& name, std::vector<std::uint8_t> bytes) {

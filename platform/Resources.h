@@ -16,7 +16,7 @@ struct EmbeddedFile {
 // Called by the build's generated table before main.
 bool RegisterEmbeddedFiles(const EmbeddedFile* files, std::size_t count);
 
-// The bytes of a resource; throws std::runtime_error naming it when there is none.
+// The bytes of a resource; throws Error naming it when there is none.
 std::span<const std::uint8_t> EmbeddedResource(const std::string& name);
 
 // Tests put a damaged copy in place of a resource, and put the real ones back.

@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
+#include "Error.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void Enlarge(const Pixel* from, int fromStride, int left, int top, int width, in
 }
 
 Picture Enlarge(const Picture& picture, int factor) {
-  if (factor < 1) throw std::invalid_argument("Enlarge: factor must be at least 1");
+  if (factor < 1) throw Error("Enlarge: factor must be at least 1");
   Picture out;
   out.Width = picture.Width * factor;
   out.Height = picture.Height * factor;

@@ -9,7 +9,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -201,13 +200,12 @@ void FormWindow::CentreOnScreen() {
 
 // The window manager reports its frame (on X11 _NET_FRAME_EXTENTS) after it has taken the
 // window on, and moves the window into it; from then on the whole frame can be centred.
-void FormWindow::CentreFrameOnceKnown(bool askWindowSystem) {
+void FormWindow::CentreFrameOnceKnown(bool reported) {
   QRect frame = frameGeometry();
   // Where the window manager reports the frame late (fluxbox, icewm), the native window learns it
-  // at once, but the widget's copy only at a move, which may never come. Asking the X server is a
-  // round trip: only the watch after showing does it, never a paint, which comes with every key.
-  const bool late = askWindowSystem && frame == geometry() && windowHandle() && windowHandle()->isExposed() &&
-                    FrameReported(this);
+  // at once, but the widget's copy only at a move, which may never come. Only a reported frame is
+  // taken from the native window: where none is (i3), its guess is not the frame on the screen.
+  const bool late = reported && frame == geometry() && windowHandle() && windowHandle()->isExposed();
   if (late) frame = windowHandle()->frameGeometry();
   if (frame == geometry()) return;  // no frame yet, or none at all
   centreFrame_ = false;
@@ -222,24 +220,28 @@ void FormWindow::CentreFrameOnceKnown(bool askWindowSystem) {
 }
 
 // Some window managers (fluxbox, icewm) report the frame only after the last event that would
-// bring the window here: look again for a short while after showing.
+// bring the window here: the report itself brings it. Shown again, the window may still have the
+// frame reported at its last showing, for which no report may come: that is asked for once.
 void FormWindow::WatchForFrame() {
-  auto* timer = new QTimer(this);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, this, [this, timer, tries = 0]() mutable {
-    if (centreFrame_) CentreFrameOnceKnown(true);
-    if (!centreFrame_ || ++tries == 100) timer->deleteLater();
+  if (watchingFrame_) {
+    frameReported_ = FrameReported(this);
+    return;
+  }
+  watchingFrame_ = true;
+  WatchFrameReports(this, [this] {
+    if (!centreFrame_) return;
+    frameReported_ = true;
+    CentreFrameOnceKnown(true);
   });
-  timer->start();
 }
 
 bool FormWindow::event(QEvent* event) {
   // The frame is known by the first paint after the window manager maps the window, or at the
-  // latest when it activates it.
+  // latest when it activates it; a report that came before the window was exposed is used then.
   if (centreFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint ||
                        event->type() == QEvent::WindowActivate))
-    CentreFrameOnceKnown(false);
-  if (event->type() == QEvent::Hide) centreFrame_ = false;
+    CentreFrameOnceKnown(frameReported_);
+  if (event->type() == QEvent::Hide) centreFrame_ = frameReported_ = false;
   if (event->type() == QEvent::Show && centreFrame_) WatchForFrame();
   return QWidget::event(event);
 }

@@ -40,7 +40,7 @@ class FormWindow : public QWidget, public NativeWindow {
  private:
   void CentreOnScreen();
   void FillBeyondFrame(QPainter& painter) const;
-  void CentreFrameOnceKnown(bool askWindowSystem);
+  void CentreFrameOnceKnown(bool reported);
   void WatchForFrame();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;
@@ -56,6 +56,8 @@ class FormWindow : public QWidget, public NativeWindow {
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again
   bool modal_ = false;
   bool centreFrame_ = false;  // shown centred; the window manager's frame is not known yet
+  bool frameReported_ = false;  // the window manager has reported a frame while centreFrame_
+  bool watchingFrame_ = false;  // since the first showing
   QEventLoop* modalLoop_ = nullptr;
 };
 

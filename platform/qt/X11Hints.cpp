@@ -1,8 +1,10 @@
-// What an X11 window manager is told beyond what Qt tells it: an owned window has no taskbar entry.
+// What an X11 window manager is told beyond what Qt tells it, and what it reports of the frame.
 #include "X11Hints.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace qtfront {
 namespace {
@@ -91,6 +94,41 @@ class OwnedWindowHints : public QObject {
   }
 };
 
+// The window manager's frame reports, seen as Qt takes the X events in.
+class FrameReports : public QAbstractNativeEventFilter {
+ public:
+  explicit FrameReports(std::uint32_t extents) : extents_(extents) {}
+
+  void Add(QWidget* window, std::function<void()> reported) {
+    std::erase_if(watches_, [](const Watch& w) { return w.window.isNull(); });
+    watches_.push_back({window, std::move(reported)});
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    // xcb_property_notify_event_t: type, pad, sequence, window, atom, time, state
+    const auto* e = static_cast<const std::uint8_t*>(message);
+    constexpr std::uint8_t propertyNotify = 28, newValue = 0;
+    if ((e[0] & 0x7F) != propertyNotify || e[16] != newValue) return false;
+    std::uint32_t window = 0, atom = 0;
+    std::memcpy(&window, e + 4, 4);
+    std::memcpy(&atom, e + 8, 4);
+    if (atom != extents_) return false;
+    for (const Watch& w : watches_)
+      if (w.window && w.window->internalWinId() == window)
+        QMetaObject::invokeMethod(w.window, w.reported, Qt::QueuedConnection);  // after Qt's own handling
+    return false;
+  }
+
+ private:
+  struct Watch {
+    QPointer<QWidget> window;
+    std::function<void()> reported;
+  };
+  std::uint32_t extents_;
+  std::vector<Watch> watches_;
+};
+
 }  // namespace
 
 void HintOwnedWindow(QWidget* form) {
@@ -112,6 +150,24 @@ bool FrameReported(QWidget* window) {
   const bool reported = reply && reply->format == 32 && reply->valueLength == cardinals;
   std::free(reply);
   return reported;
+}
+
+void WatchFrameReports(QWidget* window, std::function<void()> reported) {
+  void* connection = Connection();
+  const Xcb& xcb = Lib();
+  if (!connection || !xcb.Usable()) return;
+  static FrameReports* const reports = [&]() -> FrameReports* {
+    const std::uint32_t extents = xcb.Atom(connection, "_NET_FRAME_EXTENTS");
+    return extents ? new FrameReports(extents) : nullptr;  // kept for the program's life
+  }();
+  if (!reports) return;
+  // Once for each application object: a program (a test) may make a second after the first.
+  static QPointer<QCoreApplication> installedOn;
+  if (installedOn != qApp) {
+    qApp->installNativeEventFilter(reports);
+    installedOn = qApp;
+  }
+  reports->Add(window, std::move(reported));
 }
 
 }  // namespace qtfront

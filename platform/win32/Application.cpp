@@ -14,7 +14,10 @@ void __verbose_terminate_handler() {
     try {
       std::rethrow_exception(current);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "nuberapo: terminated by an uncaught exception: %s\n", e.what());
+      // fputs, not fprintf: mingw's printf engine alone is 20 KB of the .exe.
+      std::fputs("nuberapo: terminated by an uncaught exception: ", stderr);
+      std::fputs(e.what(), stderr);
+      std::fputs("\n", stderr);
     } catch (...) {
       std::fputs("nuberapo: terminated by an uncaught exception\n", stderr);
     }
@@ -41,7 +44,9 @@ void Run() {
 void Quit() { PostQuitMessage(0); }
 
 void ReportFatalError(const std::string& message) {
-  std::fprintf(stderr, "nuberapo: %s\n", message.c_str());
+  std::fputs("nuberapo: ", stderr);
+  std::fputs(message.c_str(), stderr);
+  std::fputs("\n", stderr);
   std::fflush(stderr);
   // Started from Explorer, a GUI program has nowhere to print to.
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);

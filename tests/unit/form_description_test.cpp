@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Error.h"
 #include "FormParser.h"
 #include "FormWriter.h"
 #include "GameFixture.h"
@@ -48,7 +49,7 @@ class FormDescriptionTest : public GameTest {
     try {
       Application->CreateForm(Form1);
       ADD_FAILURE() << "started despite a damaged " << resource;
-    } catch (const std::runtime_error& e) {
+    } catch (const Error& e) {
       const std::string message = e.what();
       EXPECT_NE(message.find(resource), std::string::npos) << message;
       EXPECT_NE(message.find(fault), std::string::npos) << message;

@@ -235,23 +235,44 @@ TEST(PictureSourceErrors, NameTheFileAndLine) {
   }
 }
 
-TEST(PictureSourceErrors, ColoursTheFileCannotHoldNameTheirPaletteLine) {
-  using Encoder = std::function<std::vector<std::uint8_t>(const PictureSource&)>;
-  struct Case { const char* what; const char* color; Encoder encode; const char* fault; };
-  for (const Case& c : {Case{"lost in 5 bits", "183A00", EncodeColorBmp, "5 bits"},
-                        Case{"not a standard colour", "183900", EncodeIco, "16 standard colours"}}) {
-    SCOPED_TRACE(c.what);
-    const PictureSource src =
-        ParsePictureSource(std::string("size 1 1\n. transparent\nX ") + c.color + "\npixels\nX\n", "art.txt");
-    try {
-      c.encode(src);
-      ADD_FAILURE() << "accepted";
-    } catch (const PictureSourceError& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.rfind("art.txt:3: ", 0), 0u) << message;
-      EXPECT_NE(message.find(c.fault), std::string::npos) << message;
-    }
+TEST(PictureSourceErrors, AnIconColourOutsideTheStandardOnesNamesItsPaletteLine) {
+  const PictureSource src = ParsePictureSource("size 1 1\n. transparent\nX 183900\npixels\nX\n", "art.txt");
+  try {
+    EncodeIco(src);
+    ADD_FAILURE() << "accepted";
+  } catch (const PictureSourceError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("art.txt:3: ", 0), 0u) << message;
+    EXPECT_NE(message.find("16 standard colours"), std::string::npos) << message;
   }
+}
+
+// The sheet is palettized: any colour comes back exact, those 5 bits a channel would lose included,
+// and a colour written twice, or white beside transparent, takes one palette entry.
+TEST(PictureSourceEncoding, TheSheetKeepsEveryColourExactly) {
+  const PictureSource src = ParsePictureSource(
+      "size 5 1\n. transparent\nW FFFFFF\nA 183A01\nB 07FF81\nC 183A01\npixels\nAB.WC\n", "art.txt");
+  const auto bytes = EncodeColorBmp(src);
+  const Picture color = ReadBmp(bytes, "t.bmp");
+  ASSERT_EQ(color.Width, 5);
+  ASSERT_EQ(color.Height, 1);
+  const std::array<Pixel, 5> want = {Opaque(0x18, 0x3A, 0x01), Opaque(0x07, 0xFF, 0x81), White, White,
+                                     Opaque(0x18, 0x3A, 0x01)};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(color.At(x, 0), want[x]) << "column " << x;
+  ASSERT_GE(bytes.size(), 50u);
+  EXPECT_EQ(bytes[46], 3u) << "palette entries: white, and the two colours once each";
+}
+
+// Every pixel of the committed sheet, read by the game's reader, is its source's colour.
+TEST_F(SpriteSheet, EveryPixelIsItsSourceColour) {
+  const PictureSource src = LoadSource("resources/pictures/sprites.txt");
+  int wrong = 0;
+  for (int y = 0; y < sheet_.Height; ++y)
+    for (int x = 0; x < sheet_.Width; ++x) {
+      const PaletteEntry& e = src.At(x, y);
+      if (sheet_.At(x, y) != (e.Transparent ? White : (0xFF000000u | e.Color))) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

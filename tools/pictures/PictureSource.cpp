@@ -170,26 +170,28 @@ PictureSource ParsePictureSource(std::string_view text, const std::string& name)
 }
 
 std::vector<std::uint8_t> EncodeColorBmp(const PictureSource& source) {
-  const auto narrow = [](std::uint32_t v) { return (v & 0xFF) >> 3; };
-  const auto widen = [](std::uint32_t q) { return (q << 3) | (q >> 2); };
-  for (const PaletteEntry& e : source.Palette) {
-    if (e.Transparent) continue;
-    for (int shift : {16, 8, 0})
-      if (widen(narrow(e.Color >> shift)) != ((e.Color >> shift) & 0xFF))
-        Fail(source.Name, e.Line, "colour " + Hex(e.Color) + " does not survive 5 bits a channel");
+  // One palette entry per distinct colour, transparent pixels white: a source's palette has fewer
+  // symbols than 256, so every colour fits exactly.
+  std::vector<std::uint32_t> colors;
+  std::vector<std::uint32_t> indexOf(source.Palette.size());
+  for (std::size_t i = 0; i < source.Palette.size(); ++i) {
+    const PaletteEntry& e = source.Palette[i];
+    const std::uint32_t c = e.Transparent ? 0xFFFFFF : e.Color;
+    std::size_t k = 0;
+    while (k < colors.size() && colors[k] != c) ++k;
+    if (k == colors.size()) colors.push_back(c);
+    indexOf[i] = static_cast<std::uint32_t>(k);
   }
-  const std::uint32_t stride = RowBytes(source.Width, 16);
+  const std::uint32_t paletteBytes = 4 * static_cast<std::uint32_t>(colors.size());
+  const std::uint32_t stride = RowBytes(source.Width, 8);
   const std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(source.Height);
   Writer w;
-  FileHeader(w, 14 + 40, imageBytes);
-  InfoHeader(w, source.Width, source.Height, 16, imageBytes, 0);
+  FileHeader(w, 14 + 40 + paletteBytes, imageBytes);
+  InfoHeader(w, source.Width, source.Height, 8, imageBytes, static_cast<std::uint32_t>(colors.size()));
+  for (std::uint32_t c : colors) w.U32(c);
   for (int y = source.Height - 1; y >= 0; --y) {
-    for (int x = 0; x < source.Width; ++x) {
-      const PaletteEntry& e = source.At(x, y);
-      const std::uint32_t c = e.Transparent ? 0xFFFFFF : e.Color;
-      w.U16((narrow(c >> 16) << 10) | (narrow(c >> 8) << 5) | narrow(c));
-    }
-    w.Zeros(stride - 2 * static_cast<std::uint32_t>(source.Width));
+    for (int x = 0; x < source.Width; ++x) w.U8(indexOf[source.Pixels[static_cast<std::size_t>(y) * source.Width + x]]);
+    w.Zeros(stride - static_cast<std::uint32_t>(source.Width));
   }
   return w.Take();
 }

@@ -35,8 +35,7 @@ struct PictureSource {
 // `name` is used only in messages.
 PictureSource ParsePictureSource(std::string_view text, const std::string& name);
 
-// 16 bits a pixel (X1R5G5B5), bottom-up; transparent pixels are white. Every palette colour
-// must come back unchanged when its 5-bit channels are widened again.
+// 8 bits a pixel, each distinct colour once in the palette, bottom-up; transparent pixels are white.
 std::vector<std::uint8_t> EncodeColorBmp(const PictureSource& source);
 // 1 bit a pixel, index 0 black = drawn, index 1 white = transparent.
 std::vector<std::uint8_t> EncodeMaskBmp(const PictureSource& source);
