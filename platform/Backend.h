@@ -49,12 +49,13 @@ class NativeWindow {
 class NativeControl {
  public:
   virtual ~NativeControl() = default;
-  // Gives the control the keyboard; the core calls it for the form's ActiveControl once the form shows.
-  virtual void TakeFocus() {}
-  // The caption's size in the control's own font.
-  virtual TTextExtent TextExtent() const { return {}; }
+  // Gives the control the keyboard: the form's ActiveControl once the form shows, the control holding
+  // it when the form is activated again (TForm::DoActivate), the next tab stop on Tab.
+  virtual void TakeFocus() = 0;
+  // The caption's size in the control's own font, in client pixels; {} for a control without text.
+  virtual TTextExtent TextExtent() const = 0;
   // The core moved or resized the control (client pixels).
-  virtual void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) {}
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
 };
 
 class NativeTimer {
