@@ -1,6 +1,7 @@
 // Whole-number scales and nearest-neighbour enlargement, the same for every front end and the icon maker.
 #include "Scaling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -39,6 +40,20 @@ int WholeScale(double devicePixelRatio) {
 int WholeScaleAtMost(double devicePixelRatio) {
   const double whole = std::floor(devicePixelRatio + Slack);
   return whole >= 1 ? static_cast<int>(whole) : 1;
+}
+
+int PictureScale(double devicePixelRatio) { return WholeScaleAtMost(devicePixelRatio); }
+
+int FitPictureScale(double availWidth, double availHeight, double devicePixelRatio, int width, int height) {
+  if (width <= 0 || height <= 0 || !(devicePixelRatio > 0)) return 1;
+  // A little slack, so rounding in the layout never pushes a fitting size over the edge.
+  const double across = std::floor((availWidth * devicePixelRatio + 0.01) / width);
+  const double down = std::floor((availHeight * devicePixelRatio + 0.01) / height);
+  const int most = static_cast<int>(std::clamp(std::min(across, down), 1.0, 64.0));
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < Slack; };
+  for (int k = most; k >= 1; --k)
+    if (whole(k * width / devicePixelRatio) && whole(k * height / devicePixelRatio)) return k;
+  return most;
 }
 
 void Enlarge(const Pixel* from, int fromStride, int left, int top, int width, int height, int scale, Pixel* to,

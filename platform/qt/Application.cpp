@@ -116,7 +116,7 @@ void Initialize() {
   if (app) return;
   OpenClosedStandardStreams();
   CheckDisplay();
-  // Whole-number scales only, so each game pixel becomes a square block of device pixels.
+  // PictureScale (Scaling.h) as Qt takes it: Qt lays every window out at the scale it reports.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   qtHandler = qInstallMessageHandler(HoldMessage);
   // The desktop entry's name: Wayland's app_id and X11's class, so desktops find the entry's icon.

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "Backend.h"
-#include "Look.h"
+#include "Placement.h"
+#include "Scaling.h"
 
 extern "C" {
 int nb_page_present();
@@ -35,8 +36,16 @@ void Shutdown() {}
 
 }  // namespace backend
 
-// The enlargement for the page's layout, which changes with the viewport and the zoom.
-extern "C" EMSCRIPTEN_KEEPALIVE int nb_scale(double availWidth, double availHeight, double devicePixelRatio,
-                                             int width, int height) {
-  return webfront::DevicePixelsPerPixel(availWidth, availHeight, devicePixelRatio, width, height);
+// The page's layout, which changes with the viewport and the zoom, as the core decides it: the main
+// window's enlargement, where it stands, and the box's zoom.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int nb_scale(double availWidth, double availHeight, double devicePixelRatio, int width,
+                                  int height) {
+  return FitPictureScale(availWidth, availHeight, devicePixelRatio, width, height);
+}
+// One axis of CentredOrigin: the viewport is the work area.
+EMSCRIPTEN_KEEPALIVE int nb_centre(int room, int outer) { return CentredOrigin({0, 0, room, room}, outer, outer).X; }
+EMSCRIPTEN_KEEPALIVE int nb_box_zoom(double mainPixelsPerPixel, int room, int boxOuterWidth) {
+  return BoxZoom(mainPixelsPerPixel, room, boxOuterWidth);
+}
 }
