@@ -233,8 +233,11 @@
     w.client.style.height = height + 'px';
   }
 
+  var inkContext = null;
+
   // A text's size as the page lays it out, in whole CSS pixels: measured on a copy laid out beside the page,
-  // so the box need not be shown first, and with every style the page gives the control.
+  // so the box need not be shown first, and with every style the page gives the control. The blank after
+  // the last character's ink comes from the canvas, which knows where the ink ends.
   function measureControl(id) {
     var element = controls[id];
     if (!element || !element.textContent) return [0, 0, 0];
@@ -247,8 +250,14 @@
     s.width = s.height = 'auto';
     document.body.appendChild(probe);
     var r = probe.getBoundingClientRect();
+    var style = getComputedStyle(probe);
+    inkContext = inkContext || document.createElement('canvas').getContext('2d');
+    inkContext.font = style.fontSize + ' ' + style.fontFamily;
+    inkContext.letterSpacing = style.letterSpacing;
+    var ink = Math.ceil(inkContext.measureText(probe.textContent).actualBoundingBoxRight || r.width);
     probe.remove();
-    return [Math.ceil(r.width), Math.ceil(r.height), 0];
+    var width = Math.ceil(r.width);
+    return [width, Math.ceil(r.height), Math.max(0, width - ink)];
   }
 
   function ended() {
