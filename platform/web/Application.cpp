@@ -1,4 +1,11 @@
 // The page as the application: checking there is one, handing the loop to the browser, fatal errors.
+//
+// Implements all of Backend.h in a page (page.js, through library.js): Window.cpp (a form as a
+// section of the page, its frame a canvas, the modal wait on Asyncify), Controls.cpp (page elements),
+// Timer.cpp (the browser's intervals), Keys.cpp, Look.cpp (CSS colours and fonts); the page asks the
+// core for its layout (nb_scale, nb_centre, nb_box_zoom, below). Leaves out: a return from Run (the
+// browser runs the loop), a later form shown but not modal (it shows as a box over the page all the
+// same), the session's end (a page has none), Front.h.
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
