@@ -1,11 +1,27 @@
 // The contract between the core and a front end: what the core asks of native windows, controls and
-// timers, and the message loop. Exactly one front end (headless, qt, win32 or web) is linked into a program.
+// timers, and the message loop. Exactly one front end (headless, qt, win32 or web) is linked into a program;
+// a new one is written from this file and docs/architecture.md alone.
 //
-// The core decides every window rule (which control takes the keyboard, what Return and Escape do, how
-// a label is fitted and a box grown, where a window is centred, the modal display's order, what ending
-// the session does); a front end measures what only its toolkit can (a text's size, the screen, the
-// frame's extents, the device scale) and carries out what the core decided. docs/architecture.md has
-// the whole contract, with each front end's mechanisms side by side.
+// The core decides every window rule (Forms.h, Placement.h, Scaling.h): which control holds the keyboard
+// and where Tab and Space take it, what Return and Escape do, which form an event reaches while one is
+// modal, which form owns another, how a label is fitted and a box grown, where a window is centred and
+// how a picture is enlarged, the modal display's order, what ending the session does. A front end
+// measures what only its toolkit can (a text's size, the screen, the frame's extents, the device scale),
+// asks the core, and carries out what the core decided.
+//
+// The orderings a front end may rely on:
+// - backend::Initialize comes first; CreateNativeWindow runs inside the form's constructor, before
+//   Application->MainForm is set (ask Application->OwnerOf, never MainForm, which form owns this one),
+//   with the form's description read: size, colours, caption and handlers are there.
+// - CreateNativeControl follows for each control, then OnCreate runs: CaptionChanged, Present and
+//   CreateNativeTimer may all come before the first SetVisible(true). A Present before the window
+//   shows may be dropped: the front end calls TForm::DoPaint when the window first appears.
+// - SetClientSize and the first TextExtent come only inside the first show, before SetVisible(true).
+// - TakeFocus comes after SetVisible(true), never before.
+// - ShowModal calls SetModal(true), the show, WaitModal (unless closed on the way), SetModal(false),
+//   then SetVisible(false); EndModal comes only while WaitModal runs.
+// - Run returns once Quit is called; on the web it never returns (the browser runs the loop), so
+//   nothing after Application->Run in main may be needed there. Shutdown comes after every form is gone.
 #pragma once
 
 #include <memory>
@@ -17,8 +33,10 @@ class TControl;
 class TForm;
 class TTimer;
 
-// A text's size in client pixels, as the control's font lays it out; TrailingBlank is the part of
-// Width after the last character's ink.
+// A text's size in client pixels, as the control's font lays it out. TrailingBlank is the part of Width
+// after the last character's ink, whose right edge is rounded up to a whole pixel on its own (not
+// the advance less a bearing already rounded): so the same text in the same face has the same ink
+// width, and gives the same box, in every toolkit.
 struct TTextExtent {
   int Width = 0;
   int Height = 0;
@@ -34,7 +52,9 @@ class NativeWindow {
   // Puts the bitmap on the client area at (x, y) now: through the paint in progress when called
   // from inside one, otherwise by an immediate repaint that does not call the form's OnPaint again.
   virtual void Present(const TBitmap& bitmap, int x, int y) = 0;
-  // Shows or hides the window. A form shown with poScreenCenter is centred with CentredOrigin.
+  // Shows or hides the window. A form shown with poScreenCenter is centred with CentredOrigin where
+  // the program places its windows (not on Wayland, where the compositor does, nor on the page,
+  // which centres its one main window with CentredOrigin too, on the viewport).
   virtual void SetVisible(bool visible) = 0;
   // The form's client size grew (a label needed the room); called only before the form is first shown.
   virtual void SetClientSize(int width, int height) = 0;
@@ -49,12 +69,13 @@ class NativeWindow {
 class NativeControl {
  public:
   virtual ~NativeControl() = default;
-  // Gives the control the keyboard; the core calls it for the form's ActiveControl once the form shows.
-  virtual void TakeFocus() {}
-  // The caption's size in the control's own font.
-  virtual TTextExtent TextExtent() const { return {}; }
+  // Gives the control the keyboard: the form's ActiveControl once the form shows, the control holding
+  // it when the form is activated again (TForm::DoActivate), the next tab stop on Tab.
+  virtual void TakeFocus() = 0;
+  // The caption's size in the control's own font, in client pixels; {} for a control without text.
+  virtual TTextExtent TextExtent() const = 0;
   // The core moved or resized the control (client pixels).
-  virtual void SetBounds(int /*left*/, int /*top*/, int /*width*/, int /*height*/) {}
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
 };
 
 class NativeTimer {
@@ -82,7 +103,8 @@ std::unique_ptr<NativeTimer> CreateNativeTimer(TTimer& timer);
 // Runs the message loop until Quit.
 void Run();
 void Quit();
-// Tells the player why the program cannot start (stderr, and a message box where there is no console).
+// Tells the player why the program cannot start: on stderr everywhere; Win32 also shows a message box
+// where there is no console to print to, the page shows it in the page.
 void ReportFatalError(const std::string& message);
 // Releases the window system after every form is gone.
 void Shutdown();

@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <iterator>
 
 // Never destroyed: forms still alive at exit would otherwise be torn down among the statics,
 // after the front end's own registries are gone. Run and main release them in good time.
@@ -33,8 +34,16 @@ void TTimer::Update() {
   native_->Start(interval_);
 }
 
+// Timers belong to no window: a modal box does not stop them.
 void TTimer::Fire() {
   if (Armed()) OnTimer(this);
+}
+
+bool MouseButtonAt(int index, TMouseButton& button) {
+  static constexpr TMouseButton InDomOrder[] = {mbLeft, mbMiddle, mbRight, mbExtra1, mbExtra2};
+  if (index < 0 || index >= static_cast<int>(std::size(InDomOrder))) return false;
+  button = InDomOrder[index];
+  return true;
 }
 
 void TFormCanvas::Draw(int x, int y, const TBitmap* bitmap) {
@@ -70,7 +79,31 @@ void TForm::Appear() {
   }
   visible_ = true;
   native_->SetVisible(true);
-  if (TControl* control = ActiveControl(); control != nullptr && control->Native) control->Native->TakeFocus();
+  GiveKeyboard(ActiveControl());
+}
+
+void TForm::GiveKeyboard(TControl* control) {
+  if (control == nullptr || !control->Native) return;
+  focused_ = control;
+  control->Native->TakeFocus();
+}
+
+void TForm::DoActivate() {
+  if (!visible_) return;
+  GiveKeyboard(focused_ != nullptr && focused_->TabStop() ? focused_ : ActiveControl());
+}
+
+TControl* TForm::NextTabStop(bool backwards) const {
+  std::vector<TControl*> stops;
+  for (const auto& component : components_)
+    if (auto* control = dynamic_cast<TControl*>(component.get()); control != nullptr && control->TabStop())
+      stops.push_back(control);
+  if (stops.empty()) return nullptr;
+  std::stable_sort(stops.begin(), stops.end(), [](const TControl* a, const TControl* b) { return a->TabOrder < b->TabOrder; });
+  const auto at = std::find(stops.begin(), stops.end(), focused_);
+  if (at == stops.end()) return stops.front();
+  const std::size_t i = static_cast<std::size_t>(at - stops.begin());
+  return stops[(backwards ? i + stops.size() - 1 : i + 1) % stops.size()];
 }
 
 void TForm::FitLabels() {
@@ -130,6 +163,10 @@ bool TForm::CloseQuery() {
 }
 
 void TForm::Close() {
+  if (TForm* modal = Application->ModalForm(); modal != nullptr && modal != this) {
+    modal->Close();
+    if (!modal->modalEnded_) return;
+  }
   if (!CloseQuery()) return;
   if (modal_) {
     modalEnded_ = true;
@@ -145,6 +182,12 @@ static bool BlockedByModal(const TForm* form) {
   return modal != nullptr && modal != form;
 }
 
+void TButton::Click() {
+  if (BlockedByModal(Owner)) return;
+  if (OnClick) OnClick(this);
+}
+
+// The window system asks for a paint of what it shows, modal box or not: the picture must be there.
 void TForm::DoPaint() {
   if (OnPaint) OnPaint(this);
 }
@@ -165,19 +208,32 @@ TButton* TForm::DefaultButton() const {
   return nullptr;
 }
 
-void TForm::DoKeyDown(Word key, TShiftState shift) {
-  if (BlockedByModal(this)) return;
+bool TForm::DoKeyDown(Word key, TShiftState shift) {
+  if (BlockedByModal(this)) return false;
   if (key == VK_RETURN) {
     if (TButton* button = DefaultButton()) {
       button->Click();
-      return;
+      return true;
     }
   }
   if (key == VK_ESCAPE && modal_) {
     Close();
-    return;
+    return true;
+  }
+  if (key == VK_SPACE) {
+    if (auto* button = dynamic_cast<TButton*>(focused_); button != nullptr && button->TabStop()) {
+      button->Click();
+      return true;
+    }
+  }
+  if (key == VK_TAB && (shift & (ssAlt | ssCtrl)) == 0) {
+    if (TControl* next = NextTabStop((shift & ssShift) != 0)) {
+      GiveKeyboard(next);
+      return true;
+    }
   }
   if (OnKeyDown) OnKeyDown(this, key, shift);
+  return false;
 }
 
 void TForm::DoMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -208,6 +264,16 @@ bool TApplication::EndSession() {
   if (main == nullptr || !main->Visible()) return true;
   main->Close();
   return !main->Visible();
+}
+
+TForm* TApplication::OwnerOf(const TForm& form) const {
+  return MainForm != nullptr && MainForm != &form ? MainForm : nullptr;
+}
+
+bool TApplication::DoKeyDown(Word key, TShiftState shift) {
+  TForm* form = ModalForm();
+  if (form == nullptr) form = MainForm;
+  return form != nullptr && form->DoKeyDown(key, shift);
 }
 
 TForm* TApplication::ModalForm() const {

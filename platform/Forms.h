@@ -28,6 +28,10 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TBorderIconFlag : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 enum TPosition { poDesigned, poScreenCenter };
 
+// The pointer buttons that reach a form, in the order the DOM counts them (0 left, 1 middle, 2 right,
+// 3 back, 4 forward); false for any other, as Windows knows no more than these five.
+bool MouseButtonAt(int index, TMouseButton& button);
+
 class TControl : public TComponent {
  public:
   int Left = 0;
@@ -49,9 +53,8 @@ class TControl : public TComponent {
 class TButton : public TControl {
  public:
   TNotifyEvent OnClick;
-  void Click() {
-    if (OnClick) OnClick(this);
-  }
+  // A press of the button; none while another form than its own is modal.
+  void Click();
   // The button Return presses: the first in tab order, when it can be seen.
   bool Default() const { return Visible && TabOrder == 0; }
   bool TabStop() const override { return Visible && TabOrder >= 0; }
@@ -106,6 +109,10 @@ class TForm : public TComponent {
 
   const std::string& ClassName() const { return className_; }
 
+  // Paints its whole client area itself (it has an OnPaint): a picture, enlarged only by whole numbers,
+  // with no background to fill under it.
+  bool IsPicture() const { return static_cast<bool>(OnPaint); }
+
   // Properties read from the form description.
   int ClientWidth = 0;
   int ClientHeight = 0;
@@ -135,7 +142,8 @@ class TForm : public TComponent {
   // Shows the form modally and returns once it closes.
   int ShowModal();
   // Asks OnCloseQuery; if it agrees, hides the form (ends the modal display, or the program for
-  // the main form).
+  // the main form). While another form is modal, that one closes first, and this one only once it has:
+  // the program never ends, nor its owner hides, under a box still waiting.
   void Close();
 
   const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
@@ -146,13 +154,20 @@ class TForm : public TComponent {
   // The control that gets the keyboard when the form shows: the tab stop first in tab order. Without
   // one (the main window) the form keeps the keys itself.
   TControl* ActiveControl() const;
+  // The control the core last gave the keyboard (NativeControl::TakeFocus), or nullptr.
+  TControl* Focused() const { return focused_; }
 
-  // Entry points for the front ends; key and mouse events are ignored while a modal form is up.
-  // Return presses the default button and Escape closes a modal form, as in any dialog; other
-  // keys go to OnKeyDown.
+  // Entry points for the front ends. Keys and mouse presses for a form other than the modal one are
+  // dropped; a paint always paints. Return presses the default button, Escape closes a modal form,
+  // Space presses the button holding the keyboard and Tab moves the keyboard to the next tab stop
+  // (Shift+Tab the one before), as in any dialog; other keys go to OnKeyDown. True when a rule of
+  // the form took the key, so the front end keeps the toolkit from acting on it too.
   void DoPaint();
-  void DoKeyDown(Word key, TShiftState shift);
+  bool DoKeyDown(Word key, TShiftState shift);
   void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  // The form's window got the keyboard (activated again): the control holding it gets it back, so a
+  // modal box's button keeps it whatever the window system did meanwhile.
+  void DoActivate();
 
  protected:
   // Handlers and component fields the form description may name.
@@ -202,6 +217,9 @@ class TForm : public TComponent {
   // a label's ink passes its described box, keeping the gap the description left between the label
   // and the edge; the described size stays where the text fits.
   void FitLabels();
+  void GiveKeyboard(TControl* control);
+  // The tab stop after (or before) the one holding the keyboard, wrapping; nullptr without any.
+  TControl* NextTabStop(bool backwards) const;
 
   std::string className_;
   std::string caption_;
@@ -210,6 +228,7 @@ class TForm : public TComponent {
   bool modalEnded_ = false;   // closed since ShowModal began, perhaps before its wait started
   bool waitingModal_ = false;
   bool labelsFitted_ = false;
+  TControl* focused_ = nullptr;
   std::unique_ptr<TFormCanvas> canvas_;
   std::unique_ptr<NativeWindow> native_;
   std::vector<std::unique_ptr<TComponent>> components_;
@@ -238,6 +257,12 @@ class TApplication {
   void DestroyForms();
   // Any form shown modally right now, else nullptr.
   TForm* ModalForm() const;
+  // The form a later form belongs to (kept above it, no taskbar entry of its own): the main form. The
+  // first form has none, even inside its own constructor, before CreateForm makes it the main form.
+  TForm* OwnerOf(const TForm& form) const;
+  // A key from a front end with one keyboard for every window (the page): it goes to the form the
+  // player sees on top, the modal one, else the main form. As TForm::DoKeyDown returns.
+  bool DoKeyDown(Word key, TShiftState shift);
   // The desktop session is ending: the main form closes as if the player had closed it. False when it
   // chose to stay open.
   bool EndSession();

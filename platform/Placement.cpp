@@ -2,6 +2,13 @@
 #include "Placement.h"
 
 #include <algorithm>
+#include <cmath>
+
+int BoxZoom(double mainPixelsPerPixel, int room, int boxOuterWidth) {
+  const int half = static_cast<int>(std::floor(mainPixelsPerPixel / 2));
+  const int fits = boxOuterWidth > 0 ? room / boxOuterWidth : 1;
+  return std::max(1, std::min(half, fits));
+}
 
 TPoint CentredOrigin(const TRect& work, int outerWidth, int outerHeight) {
   return {work.Left + std::max(0, (work.Width() - outerWidth) / 2),

@@ -1,6 +1,7 @@
 // Whole-number scales and nearest-neighbour enlargement, the same for every front end and the icon maker.
 #include "Scaling.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "Error.h"
@@ -12,17 +13,17 @@ constexpr double Slack = 1e-6;
 
 // One row with each pixel `Scale` times; the scale fixed at compile time where it is common.
 template <int Scale>
-void Widen(const Pixel* from, int n, Pixel* to) {
+void Repeat(const Pixel* from, int n, Pixel* to) {
   for (int x = 0; x < n; ++x, to += Scale)
     for (int k = 0; k < Scale; ++k) to[k] = from[x];
 }
 
-void Widen(const Pixel* from, int n, Pixel* to, int scale) {
+void Repeat(const Pixel* from, int n, Pixel* to, int scale) {
   switch (scale) {
     case 1: std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(Pixel)); return;
-    case 2: Widen<2>(from, n, to); return;
-    case 3: Widen<3>(from, n, to); return;
-    case 4: Widen<4>(from, n, to); return;
+    case 2: Repeat<2>(from, n, to); return;
+    case 3: Repeat<3>(from, n, to); return;
+    case 4: Repeat<4>(from, n, to); return;
     default:
       for (int x = 0; x < n; ++x)
         for (int k = 0; k < scale; ++k) *to++ = from[x];
@@ -41,13 +42,27 @@ int WholeScaleAtMost(double devicePixelRatio) {
   return whole >= 1 ? static_cast<int>(whole) : 1;
 }
 
+int PictureScale(double devicePixelRatio) { return WholeScaleAtMost(devicePixelRatio); }
+
+int FitPictureScale(double availWidth, double availHeight, double devicePixelRatio, int width, int height) {
+  if (width <= 0 || height <= 0 || !(devicePixelRatio > 0)) return 1;
+  // A little slack, so rounding in the layout never pushes a fitting size over the edge.
+  const double across = std::floor((availWidth * devicePixelRatio + 0.01) / width);
+  const double down = std::floor((availHeight * devicePixelRatio + 0.01) / height);
+  const int most = static_cast<int>(std::clamp(std::min(across, down), 1.0, 64.0));
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < Slack; };
+  for (int k = most; k >= 1; --k)
+    if (whole(k * width / devicePixelRatio) && whole(k * height / devicePixelRatio)) return k;
+  return most;
+}
+
 void Enlarge(const Pixel* from, int fromStride, int left, int top, int width, int height, int scale, Pixel* to,
              int toStride) {
   if (width <= 0 || height <= 0 || scale < 1) return;
   const std::size_t bytes = static_cast<std::size_t>(width) * scale * sizeof(Pixel);
   for (int y = top; y < top + height; ++y) {
     Pixel* first = to + static_cast<std::ptrdiff_t>(y) * scale * toStride + static_cast<std::ptrdiff_t>(left) * scale;
-    Widen(from + static_cast<std::ptrdiff_t>(y) * fromStride + left, width, first, scale);
+    Repeat(from + static_cast<std::ptrdiff_t>(y) * fromStride + left, width, first, scale);
     for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<std::ptrdiff_t>(k) * toStride, first, bytes);
   }
 }

@@ -14,6 +14,8 @@ play_packages=(
   pkg-config
   qt6-base-dev
   qt6-wayland
+  libwayland-dev
+  libxcb1-dev
   nlohmann-json3-dev
   zlib1g-dev
   fonts-ipafont-gothic

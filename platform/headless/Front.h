@@ -2,11 +2,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Forms.h"
+#include "Placement.h"
 
 namespace headless {
 
@@ -22,6 +24,8 @@ struct WindowRecord {
   int ClientWidth = 0;  // as the core last sized the window
   int ClientHeight = 0;
   const TControl* Focused = nullptr;  // the control last given the keyboard
+  int FocusCalls = 0;                 // how often the core gave a control the keyboard
+  std::map<const TControl*, TRect> Bounds;  // where the core last placed each control
 };
 
 WindowRecord& Record(const TForm& form);

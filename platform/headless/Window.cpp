@@ -66,7 +66,13 @@ class Window : public NativeWindow {
 class Control : public NativeControl {
  public:
   Control(TForm& form, TControl& control) : form_(form), control_(control) {}
-  void TakeFocus() override { Record(form_).Focused = &control_; }
+  void TakeFocus() override {
+    Record(form_).Focused = &control_;
+    ++Record(form_).FocusCalls;
+  }
+  void SetBounds(int left, int top, int width, int height) override {
+    Record(form_).Bounds[&control_] = {left, top, left + width, top + height};
+  }
   TTextExtent TextExtent() const override {
     if (TextMeasure()) return TextMeasure()(control_);
     return {control_.Width, control_.Height, 0};

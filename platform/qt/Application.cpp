@@ -1,8 +1,16 @@
 // The Qt application: opening the display (or saying why not), the message loop, and shutting down.
+//
+// Implements all of Backend.h on Qt 6 Widgets, on X11 and Wayland: Window.cpp (the form's window, its
+// events, Present, the modal display, centring from the window manager's frame), Controls.cpp,
+// Timer.cpp, Keys.cpp, Look.cpp (colours, fonts); the scale is Qt's (PictureScale as its rounding
+// policy, here) and the window's (Window.cpp). Beyond Backend.h: the game's own title bar where a
+// Wayland compositor draws none (TitleBar.cpp), an owned window kept off X11 taskbars (X11Hints.cpp),
+// the session's end (commitDataRequest). Leaves out: placing windows on Wayland (the compositor does);
+// ReportFatalError writes to stderr only, as a Linux desktop program started from a menu has a log.
 #include <QApplication>
 #include <QSessionManager>
 
-#include <dlfcn.h>
+#include <xcb/xcb.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -35,21 +43,9 @@ std::string Env(const char* name) {
 
 // Qt aborts when its X11 platform finds no display, so ask the X server first.
 bool XServerAnswers() {
-  void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (!xcb) return true;  // let Qt try, and say what it says
-  using Connect = void* (*)(const char*, int*);
-  using HasError = int (*)(void*);
-  using Disconnect = void (*)(void*);
-  auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-  auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-  auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-  bool answers = true;
-  if (connect && hasError && disconnect) {
-    void* connection = connect(nullptr, nullptr);
-    answers = hasError(connection) == 0;
-    disconnect(connection);
-  }
-  dlclose(xcb);
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
   return answers;
 }
 
@@ -116,10 +112,11 @@ void Initialize() {
   if (app) return;
   OpenClosedStandardStreams();
   CheckDisplay();
-  // Whole-number scales only, so each game pixel becomes a square block of device pixels.
+  // PictureScale (Scaling.h) as Qt takes it: Qt lays every window out at the scale it reports.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
   qtHandler = qInstallMessageHandler(HoldMessage);
-  // The desktop entry's name: Wayland's app_id and X11's class, so desktops find the entry's icon.
+  // The desktop entry's name as Wayland's app_id, so desktops find the entry's icon. X11's class is not
+  // this: Qt takes it from the program's name, which the entry's StartupWMClass names.
   QGuiApplication::setDesktopFileName(QStringLiteral(NUBERAPO_APP_ID));
   app = new QApplication(fakeArgc, fakeArgv);
   qInstallMessageHandler(qtHandler);

@@ -1,7 +1,9 @@
 // Buttons, labels and images as child widgets placed at their description's client coordinates.
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 
@@ -48,8 +50,11 @@ TTextExtent qtfront::Control::TextExtent() const {
   const auto* label = qobject_cast<const QLabel*>(Widget());
   if (label == nullptr || label->text().isEmpty()) return {};
   const QFontMetrics metrics(label->font());
+  const QFontMetricsF exact(label->font());
   const QString text = label->text();
-  return {metrics.horizontalAdvance(text), metrics.height(), std::max(0, metrics.rightBearing(text.back()))};
+  const int width = metrics.horizontalAdvance(text);
+  const int ink = static_cast<int>(std::ceil(exact.horizontalAdvance(text) - exact.rightBearing(text.back())));
+  return {width, metrics.height(), std::max(0, width - ink)};
 }
 
 void qtfront::Control::SetBounds(int left, int top, int width, int height) {

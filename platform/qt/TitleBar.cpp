@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <dlfcn.h>
+#include <wayland-client.h>
 
 #include <cstdint>
 #include <cstring>
@@ -17,48 +17,24 @@
 namespace qtfront {
 namespace {
 
-// Asked on a short connection of our own: Qt keeps what its connection learnt to itself, and
-// Debian ships neither its private headers nor Wayland's, so the few calls are looked up here.
+// Asked on a short connection of our own: Qt keeps what its connection learnt to itself (in headers
+// Debian does not ship), so the compositor is asked again whether it offers server-side title bars.
 bool AskCompositor() {
-  void* lib = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) return true;  // then Qt cannot speak Wayland either; leave the title bar to it
-  using Connect = void* (*)(const char*);
-  using Roundtrip = int (*)(void*);
-  using Disconnect = void (*)(void*);
-  using MarshalConstructor = void* (*)(void*, std::uint32_t, const void*, ...);
-  using AddListener = int (*)(void*, void (**)(void), void*);
-  using Destroy = void (*)(void*);
-  auto connect = reinterpret_cast<Connect>(dlsym(lib, "wl_display_connect"));
-  auto roundtrip = reinterpret_cast<Roundtrip>(dlsym(lib, "wl_display_roundtrip"));
-  auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "wl_display_disconnect"));
-  auto marshal = reinterpret_cast<MarshalConstructor>(dlsym(lib, "wl_proxy_marshal_constructor"));
-  auto addListener = reinterpret_cast<AddListener>(dlsym(lib, "wl_proxy_add_listener"));
-  auto destroy = reinterpret_cast<Destroy>(dlsym(lib, "wl_proxy_destroy"));
-  const void* registryInterface = dlsym(lib, "wl_registry_interface");
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return true;  // then Qt cannot speak Wayland either; leave the title bar to it
+  bool offered = false;
   bool decorates = true;
-  if (connect && roundtrip && disconnect && marshal && addListener && destroy && registryInterface) {
-    if (void* display = connect(nullptr)) {
-      // wl_display.get_registry is request 1; its one argument is the new object.
-      constexpr std::uint32_t getRegistry = 1;
-      if (void* registry = marshal(display, getRegistry, registryInterface, nullptr)) {
-        struct Listener {
-          void (*global)(void*, void*, std::uint32_t, const char*, std::uint32_t);
-          void (*globalRemove)(void*, void*, std::uint32_t);
-        };
-        static const Listener listener = {
-            [](void* data, void*, std::uint32_t, const char* name, std::uint32_t) {
-              if (std::strcmp(name, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(data) = true;
-            },
-            [](void*, void*, std::uint32_t) {}};
-        bool offered = false;
-        addListener(registry, reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), &offered);
-        if (roundtrip(display) >= 0) decorates = offered;
-        destroy(registry);
-      }
-      disconnect(display);
-    }
+  if (wl_registry* registry = wl_display_get_registry(display)) {
+    static const wl_registry_listener listener = {
+        [](void* data, wl_registry*, std::uint32_t, const char* name, std::uint32_t) {
+          if (std::strcmp(name, "zxdg_decoration_manager_v1") == 0) *static_cast<bool*>(data) = true;
+        },
+        [](void*, wl_registry*, std::uint32_t) {}};
+    wl_registry_add_listener(registry, &listener, &offered);
+    if (wl_display_roundtrip(display) >= 0) decorates = offered;
+    wl_registry_destroy(registry);
   }
-  dlclose(lib);
+  wl_display_disconnect(display);
   return decorates;
 }
 

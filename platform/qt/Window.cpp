@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include "Front.h"
@@ -56,11 +57,9 @@ static bool EnlargeOntoSurface(QPainter& painter, const QImage& frame, int scale
   return true;
 }
 
-// Forms after the first belong to the main window, as dialogs do: the window system keeps them
-// above it, gives them no taskbar entry of their own, and places them with it.
 static QWidget* OwnerFor(const TForm& form) {
-  const TForm* main = Application->MainForm;
-  return main != nullptr && main != &form ? Widget(*main) : nullptr;
+  const TForm* owner = Application->OwnerOf(form);
+  return owner != nullptr ? Widget(*owner) : nullptr;
 }
 
 static Qt::WindowFlags FlagsFor(const TForm& form, bool owned) {
@@ -76,8 +75,7 @@ static Qt::WindowFlags FlagsFor(const TForm& form, bool owned) {
 FormWindow::FormWindow(TForm& form)
     : QWidget(OwnerFor(form), FlagsFor(form, OwnerFor(form) != nullptr)),
       form_(form),
-      frame_(form.ClientWidth, form.ClientHeight, QImage::Format_RGB32),
-      opaque_(static_cast<bool>(form.OnPaint)) {
+      frame_(form.ClientWidth, form.ClientHeight, QImage::Format_RGB32) {
   if (form.BorderStyle == bsSizeable)
     resize(form.ClientWidth, form.ClientHeight);
   else
@@ -93,7 +91,7 @@ FormWindow::FormWindow(TForm& form)
 
   frame_.fill(ResolveColor(form.Color));
   // The frame covers every pixel, so Qt need not fill the background under it at each paint.
-  if (opaque_) setAttribute(Qt::WA_OpaquePaintEvent);
+  if (form.IsPicture()) setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   DecorateWhereNeeded(this);
   HintOwnedWindow(this);
@@ -135,7 +133,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     form_.DoPaint();
     inPaint_ = false;
   }
-  if (!hasFrame_ && !opaque_) return;
+  if (!hasFrame_ && !form_.IsPicture()) return;
   QPainter painter(this);
   FillBeyondFrame(painter);
   const int scale = DeviceScale();
@@ -252,6 +250,7 @@ void FormWindow::changeEvent(QEvent* event) {
   constexpr Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
   if (event->type() == QEvent::WindowStateChange && form_.BorderStyle != bsSizeable && (windowState() & grown))
     setWindowState(windowState() & ~grown);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) form_.DoActivate();
   QWidget::changeEvent(event);
 }
 
@@ -271,13 +270,11 @@ void FormWindow::EndModal() {
   if (modalLoop_) modalLoop_->exit();
 }
 
-// Keys pressed on a control go to the form, whose rules decide what Return, Escape and the rest do;
-// only Space is the focused button's own, which presses it on release.
+// Keys pressed on a control go to the form, whose rules decide what Return, Escape, Space, Tab and the
+// rest do; the button never sees them, so it cannot press itself or pass the focus on a second time.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || watched == this) return QWidget::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  if (key->key() == Qt::Key_Space) return false;
-  keyPressEvent(key);
+  keyPressEvent(static_cast<QKeyEvent*>(event));
   return true;
 }
 
@@ -287,17 +284,13 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
+  static constexpr Qt::MouseButton InDomOrder[] = {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton,
+                                                   Qt::BackButton, Qt::ForwardButton};
+  const auto at = std::find(std::begin(InDomOrder), std::end(InDomOrder), event->button());
   TMouseButton button;
-  switch (event->button()) {
-    case Qt::LeftButton: button = mbLeft; break;
-    case Qt::RightButton: button = mbRight; break;
-    case Qt::MiddleButton: button = mbMiddle; break;
-    case Qt::BackButton: button = mbExtra1; break;
-    case Qt::ForwardButton: button = mbExtra2; break;
-    default: return;  // Windows knows no more buttons than these five
-  }
-  const QPoint at = event->position().toPoint();
-  form_.DoMouseDown(button, ToShiftState(event->modifiers(), event->buttons()), at.x(), at.y());
+  if (!MouseButtonAt(static_cast<int>(at - std::begin(InDomOrder)), button)) return;
+  const QPoint where = event->position().toPoint();
+  form_.DoMouseDown(button, ToShiftState(event->modifiers(), event->buttons()), where.x(), where.y());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -50,7 +50,6 @@ class FormWindow : public QWidget, public NativeWindow {
   // The frame enlarged to device pixels, for a paint that cannot go straight onto the surface (a grab).
   QImage device_;
   bool hasFrame_ = false;
-  bool opaque_ = false;          // OnPaint covers the whole client area
   std::string shownCaption_;
   bool inPaint_ = false;     // OnPaint is running: Present paints through this paint
   bool presenting_ = false;  // Present's own repaint: OnPaint must not run again

@@ -1,8 +1,6 @@
-// Colours, fonts and the whole-number enlargement of the browser front end.
+// Colours and fonts of the browser front end.
 #include "Look.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace webfront {
@@ -21,21 +19,6 @@ std::string CssFontFamilies(const TFont& font) {
     families += ", \"MS PGothic\", \"IPAPGothic\", \"Noto Sans CJK JP\", \"Hiragino Kaku Gothic ProN\", "
                 "\"Yu Gothic\", \"Meiryo\", \"Droid Sans Fallback\"";
   return families + ", sans-serif";
-}
-
-int DevicePixelsPerPixel(double avail_width, double avail_height, double device_pixel_ratio, int width,
-                         int height) {
-  if (width <= 0 || height <= 0 || !(device_pixel_ratio > 0)) return 1;
-  // A little slack, so rounding in the layout never pushes a fitting size over the edge.
-  const double across = std::floor((avail_width * device_pixel_ratio + 0.01) / width);
-  const double down = std::floor((avail_height * device_pixel_ratio + 0.01) / height);
-  const int most = static_cast<int>(std::clamp(std::min(across, down), 1.0, 64.0));
-  // Prefer a size that is whole in CSS pixels too: the page then lays the frame out on whole device
-  // pixels, where the browser never moves it by one when it rounds.
-  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-  for (int k = most; k >= 1; --k)
-    if (whole(k * width / device_pixel_ratio) && whole(k * height / device_pixel_ratio)) return k;
-  return most;
 }
 
 }  // namespace webfront

@@ -51,8 +51,8 @@ Window::Window(TForm& form) : form_(form), frame_(static_cast<std::size_t>(form.
   id_ = ++lastId;
   Windows()[id_] = this;
   std::fill(frame_.begin(), frame_.end(), ToRgbaWord(ColorToPixel(form.Color)));
-  // The first form made is the main window; the page puts it in the page itself.
-  const bool main = Application->MainForm == nullptr || Application->MainForm == &form;
+  // The form that belongs to no other is the main window; the page puts it in the page itself.
+  const bool main = Application->OwnerOf(form) == nullptr;
   const bool closeButton = !main && (form.BorderIcons & biSystemMenu) != 0;
   const std::vector<std::uint32_t> icon = ToRgba(form.Icon);
   nb_window_create(id_, form.Caption().c_str(), form.ClientWidth, form.ClientHeight, main, closeButton,
@@ -117,23 +117,21 @@ std::unique_ptr<NativeWindow> backend::CreateNativeWindow(TForm& form) {
   return std::make_unique<webfront::Window>(form);
 }
 
-// The page's events. Keys go to the window the player sees on top: the modal box while it is up.
+// The page's events.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void nb_key_down(int keyCode, int shiftBits) {
-  TForm* form = Application->ModalForm();
-  if (form == nullptr) form = Application->MainForm;
-  if (form == nullptr) return;
-  const Word key = webfront::ToVirtualKey(keyCode);
-  form->DoKeyDown(key, webfront::ToShiftState(shiftBits));
+// The page has one keyboard for every window: the core picks the form. 1 when a rule of the form took
+// the key (Tab, Space on a button, ...), which the browser must then not act on.
+EMSCRIPTEN_KEEPALIVE int nb_key_down(int keyCode, int shiftBits) {
+  return Application->DoKeyDown(webfront::ToVirtualKey(keyCode), webfront::ToShiftState(shiftBits)) ? 1 : 0;
 }
 
 // `button` is MouseEvent.button: 0 left, 1 middle, 2 right, 3 back, 4 forward; x and y are client pixels.
 EMSCRIPTEN_KEEPALIVE void nb_mouse_down(int windowId, int button, int shiftBits, int x, int y) {
   webfront::Window* window = webfront::Window::Find(windowId);
-  if (window == nullptr || button < 0 || button > 4) return;
-  const TMouseButton buttons[] = {mbLeft, mbMiddle, mbRight, mbExtra1, mbExtra2};
-  window->Form().DoMouseDown(buttons[button], webfront::ToShiftState(shiftBits), x, y);
+  TMouseButton pressed;
+  if (window == nullptr || !MouseButtonAt(button, pressed)) return;
+  window->Form().DoMouseDown(pressed, webfront::ToShiftState(shiftBits), x, y);
 }
 
 // The close button of a window's title bar.

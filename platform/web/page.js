@@ -233,8 +233,11 @@
     w.client.style.height = height + 'px';
   }
 
+  var inkContext = null;
+
   // A text's size as the page lays it out, in whole CSS pixels: measured on a copy laid out beside the page,
-  // so the box need not be shown first, and with every style the page gives the control.
+  // so the box need not be shown first, and with every style the page gives the control. The blank after
+  // the last character's ink comes from the canvas, which knows where the ink ends.
   function measureControl(id) {
     var element = controls[id];
     if (!element || !element.textContent) return [0, 0, 0];
@@ -247,8 +250,14 @@
     s.width = s.height = 'auto';
     document.body.appendChild(probe);
     var r = probe.getBoundingClientRect();
+    var style = getComputedStyle(probe);
+    inkContext = inkContext || document.createElement('canvas').getContext('2d');
+    inkContext.font = style.fontSize + ' ' + style.fontFamily;
+    inkContext.letterSpacing = style.letterSpacing;
+    var ink = Math.ceil(inkContext.measureText(probe.textContent).actualBoundingBoxRight || r.width);
     probe.remove();
-    return [Math.ceil(r.width), Math.ceil(r.height), 0];
+    var width = Math.ceil(r.width);
+    return [width, Math.ceil(r.height), Math.max(0, width - ink)];
   }
 
   function ended() {
@@ -303,8 +312,8 @@
     var outerWidth = Math.max(width + 2 * BORDER, touch ? TOUCH_WIDTH : 0);
     var outerHeight = TITLE_BAR + height + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
     var desktop = $('desktop');
-    desktop.style.left = Math.max(0, Math.floor((window.innerWidth - outerWidth) / 2)) + 'px';
-    desktop.style.top = Math.max(0, Math.floor((window.innerHeight - outerHeight) / 2)) + 'px';
+    desktop.style.left = Module._nb_centre(window.innerWidth, Math.ceil(outerWidth)) + 'px';
+    desktop.style.top = Module._nb_centre(window.innerHeight, Math.ceil(outerHeight)) + 'px';
     if (modalWindow) layoutDialog(modalWindow);
   }
 
@@ -323,24 +332,23 @@
     else query.addListener(changed);
   }
 
-  // The box is laid out in its own pixels, enlarged by a whole number that keeps it on the screen.
+  // The box is laid out in its own pixels, enlarged by the whole number the core gives; 8 CSS pixels on
+  // each side of the viewport and 8 of the box's own border are left as room.
   function layoutDialog(w) {
     var k = mainWindow && mainWindow.scale ? mainWindow.scale / (window.devicePixelRatio || 1) : 1;
-    var zoom = Math.max(1, Math.min(Math.floor(k / 2), Math.floor((window.innerWidth - 16) / (w.width + 8))));
-    w.root.style.zoom = String(zoom);
+    w.root.style.zoom = String(Module._nb_box_zoom(k, window.innerWidth - 16, w.width + 8));
   }
 
-  // Keys that would scroll the page or press a focused button are the game's; Tab too while the box
-  // is up, so the focus stays in it. Everything else (reload, zoom, ...) stays the browser's.
+  // Keys that would scroll the page or press a focused button are the game's, and so is any key a rule
+  // of the form took (Tab while the box is up keeps the focus in it). Everything else (reload, zoom,
+  // ...) stays the browser's.
   var pageKeys = {13: 1, 32: 1, 33: 1, 34: 1, 35: 1, 36: 1, 37: 1, 38: 1, 39: 1, 40: 1};
 
   function keyDown(event) {
     if (stopped || !Module._nb_key_down || event.isComposing) return;
     var code = event.keyCode || event.which || 0;
-    var onButton = modalWindow && event.target instanceof HTMLButtonElement && modalWindow.root.contains(event.target);
-    // Space on the focused button presses it the way the browser does, on release.
-    if (!(onButton && code === 32) && (pageKeys[code] || (modalWindow && code === 9))) event.preventDefault();
-    Module._nb_key_down(code, shiftBits(event));
+    if (pageKeys[code]) event.preventDefault();
+    if (Module._nb_key_down(code, shiftBits(event))) event.preventDefault();
   }
 
   function setUpTouch() {

@@ -1,4 +1,10 @@
 // The Win32 application: start-up, the message loop, quitting, and telling the player why it cannot start.
+//
+// Implements all of Backend.h on the Win32 API: Window.cpp (the form's window, its messages, Present,
+// the modal loop, centring, per-monitor DPI with PictureScale for a picture form), Controls.cpp,
+// Timer.cpp, Keys.cpp, Look.cpp (text, colours, DPI, font fallback); the session's end
+// (WM_QUERYENDSESSION). Leaves out: nothing of the contract; Front.h (no test looks inside it: the
+// window tests under Wine drive the real windows).
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

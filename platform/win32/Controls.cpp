@@ -84,7 +84,7 @@ TTextExtent ControlWindow::TextExtent() const {
   const SIZE size = TextSize(&trailing);
   const int dpi = owner_.LayoutDpi();
   const auto up = [dpi](long device) { return static_cast<int>((device * BaseDpi + dpi - 1) / dpi); };
-  return {up(size.cx), up(size.cy), static_cast<int>(trailing * BaseDpi / dpi)};
+  return {up(size.cx), up(size.cy), up(size.cx) - up(size.cx - trailing)};
 }
 
 void ControlWindow::SetBounds(int, int, int, int) { Layout(); }

@@ -73,11 +73,9 @@ void FormWindow::UnregisterWindowClass() {
   UnregisterClassW(FormClassName, GetModuleHandleW(nullptr));
 }
 
-// Forms after the main one are owned by it, as dialogs are: kept above it, no taskbar entry.
 static HWND OwnerFor(const TForm& form) {
-  TForm* main = Application->MainForm;
-  if (main == nullptr || main == &form) return nullptr;
-  auto* window = dynamic_cast<FormWindow*>(main->Native());
+  TForm* owner = Application->OwnerOf(form);
+  auto* window = owner != nullptr ? dynamic_cast<FormWindow*>(owner->Native()) : nullptr;
   return window != nullptr ? window->Handle() : nullptr;
 }
 
@@ -87,9 +85,9 @@ static bool IsFormWindow(HWND hwnd) {
 }
 
 void Dispatch(MSG& msg) {
-  // Keys pressed on a control go to its form, whose rules decide what Return, Escape and the rest do;
-  // only Space is the focused button's own.
-  if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam != VK_SPACE) {
+  // Keys pressed on a control go to its form, whose rules decide what Return, Escape, Space, Tab and the
+  // rest do; a button that never sees Space go down does not press itself on its release.
+  if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     if (root != nullptr && root != msg.hwnd && IsFormWindow(root)) msg.hwnd = root;
   }
@@ -97,7 +95,7 @@ void Dispatch(MSG& msg) {
   DispatchMessageW(&msg);
 }
 
-FormWindow::FormWindow(TForm& form) : form_(form), pixelScaled_(static_cast<bool>(form.OnPaint)) {
+FormWindow::FormWindow(TForm& form) : form_(form) {
   background_ = CreateSolidBrush(ToColorRef(form_.Color));
 }
 
@@ -124,8 +122,8 @@ FormWindow::~FormWindow() {
 }
 
 int FormWindow::LayoutDpi() const {
-  if (!pixelScaled_) return dpi_;
-  return WholeScaleAtMost(static_cast<double>(dpi_) / BaseDpi) * BaseDpi;
+  if (!form_.IsPicture()) return dpi_;
+  return PictureScale(static_cast<double>(dpi_) / BaseDpi) * BaseDpi;
 }
 
 void FormWindow::AddControl(ControlWindow* control) { controls_.push_back(control); }
@@ -344,8 +342,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       form_.Close();
       return 0;
     case WM_SETFOCUS:
-      // Activated again: the keyboard goes back to the control the form gives it.
-      if (TControl* control = form_.ActiveControl(); control != nullptr && control->Native) control->Native->TakeFocus();
+      form_.DoActivate();
       return 0;
     case WM_COMMAND:
       if (ControlWindow* target = ControlById(LOWORD(wParam)); target != nullptr && HIWORD(wParam) == BN_CLICKED)

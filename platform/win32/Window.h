@@ -64,7 +64,6 @@ class FormWindow : public NativeWindow {
   int dpi_ = BaseDpi;
   int clientWidth_ = 0;  // device pixels
   int clientHeight_ = 0;
-  bool pixelScaled_ = false;
   HDC paintDc_ = nullptr;
   bool modalDone_ = false;
   HWND disabledOwner_ = nullptr;  // the owner made to wait while this form is modal

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "FormParser.h"
 #include "GameFixture.h"
+#include "Resources.h"
 #include "Placement.h"
 #include "Scaling.h"
 
@@ -189,6 +191,36 @@ TEST(Scaling, OnlyWholeRatiosScaleAndTheRestTakeTheWholeNumberBelow) {
   }
 }
 
+TEST(Scaling, APictureWindowTakesTheWholeRatioBelowAndThePageTheLargestWholeStepThatFits) {
+  for (const double ratio : {1.0, 1.25, 1.5, 2.0, 2.75, 3.0})
+    EXPECT_EQ(PictureScale(ratio), WholeScaleAtMost(ratio)) << ratio;
+  struct Case { const char* what; double width, height, ratio; int k; };
+  const Case cases[] = {
+      // A phone in portrait, 320 CSS pixels wide less the border: 300 x 55 fits at ratios 2 and 3.
+      {"portrait phone at 2", 318, 432, 2, 2},
+      {"portrait phone at 3", 318, 432, 3, 3},
+      // Three steps would be 450 x 82.5 CSS pixels: browsers draw half CSS pixels as uneven blocks.
+      {"landscape phone at 2", 566, 184, 2, 2},
+      {"desktop at 1", 974, 452, 1, 3},
+      {"desktop at 2, an odd step is passed over", 824, 452, 2, 4},
+      {"the height is the limit", 2000, 120, 1, 2},
+      // At 1.5, four steps would be 146.67 CSS pixels high: three (600 x 110) lands on device pixels.
+      {"zoomed to 150 %", 974, 452, 1.5, 3},
+      {"too small for one step still shows one", 100, 20, 1, 1},
+      {"no ratio", 974, 452, 0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitPictureScale(c.width, c.height, c.ratio, 300, 55), c.k) << c.what;
+}
+
+TEST(Placement, ABoxOnThePageTakesHalfTheMainWindowsStepAndStaysInTheViewport) {
+  struct Case { double mainStep; int room, box; int zoom; };
+  const Case cases[] = {
+      {1, 1000, 271, 1}, {2, 1000, 271, 1}, {3, 1000, 271, 1}, {4, 1000, 271, 2},
+      {6, 1000, 271, 3}, {6, 600, 271, 2},  {6, 200, 271, 1},  {4.5, 1000, 271, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BoxZoom(c.mainStep, c.room, c.box), c.zoom) << c.mainStep << " in " << c.room;
+}
+
 TEST(Scaling, EachPixelOfTheAreaBecomesASquareBlockAndNothingElseChanges) {
   // A 3 x 2 picture with every pixel its own colour, into a 9 x 6 target at scale 3.
   const Pixel from[] = {1, 2, 3, 4, 5, 6};
@@ -209,5 +241,195 @@ TEST(Fonts, APixelSizeFromTheDescribedHeight) {
     TFont font;
     font.Height = c.height;
     EXPECT_EQ(font.PixelSize(), c.pixels) << c.height;
+  }
+}
+
+// What each entry point does for a form under a modal one: input is dropped, a paint still paints, a
+// timer still fires, and a close of the owner closes the box first.
+TEST_F(WindowRulesTest, UnderAModalBoxInputIsDroppedButPaintsAndTimersRun) {
+  Form1->Show();
+  bool clicked = false;
+  Form1->Button1->OnClick = [&clicked](TObject*) { clicked = true; };
+  int ticks = 0;
+  Form1->Timer1->OnTimer = [&ticks](TObject*) { ++ticks; };
+  Form1->Timer1->SetEnabled(true);
+  headless::WhileModal([&] {
+    const int presents = Window().Presents;
+    EXPECT_FALSE(Form1->DoKeyDown(VK_RIGHT, 0));
+    Form1->DoMouseDown(mbLeft, 0, 10, 10);
+    Form1->Button1->Click();
+    EXPECT_EQ(Window().Presents, presents) << "neither the key nor the press reached the game";
+    EXPECT_FALSE(clicked) << "a button of the form under the box is not pressed";
+    EXPECT_EQ(About().ModalWaits, 1) << "the press opened no second box";
+    Form1->DoPaint();
+    EXPECT_EQ(Window().Presents, presents + 1) << "the main window still paints";
+    EXPECT_EQ(headless::FireTimers(), 1);
+    EXPECT_EQ(ticks, 1) << "the timer still fires";
+    Form2->Close();
+  });
+  Form2->ShowModal();
+  EXPECT_EQ(Pos, 0);
+}
+
+TEST_F(WindowRulesTest, ClosingTheOwnerWhileTheBoxWaitsClosesTheBoxFirst) {
+  struct Case {
+    const char* what;
+    bool boxAgrees, ownerAgrees;
+    bool ownerOpen;
+  };
+  const Case cases[] = {
+      {"both agree: the box ends, then the main window", true, true, false},
+      {"the box refuses: nothing closes", false, true, true},
+      {"the main window refuses: the box ends all the same", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Form1->Show();
+    Form2->OnCloseQuery = [&c](TObject*, bool& canClose) { canClose = c.boxAgrees; };
+    Form1->OnCloseQuery = [&c](TObject*, bool& canClose) { canClose = c.ownerAgrees; };
+    bool boxEnded = false;
+    headless::WhileModal([&] {
+      Form1->Close();
+      EXPECT_EQ(Form1->Visible(), c.ownerOpen);
+      EXPECT_EQ(Window().Visible, c.ownerOpen);
+      boxEnded = !About().WaitRanDry;
+    });
+    headless::WhileModal([] {});  // a refused close leaves the box up: the script then runs dry
+    Form2->ShowModal();
+    EXPECT_EQ(About().WaitRanDry, !c.boxAgrees) << "the box ended only when it agreed";
+    EXPECT_FALSE(Form2->Visible());
+  }
+}
+
+TEST_F(WindowRulesTest, TheSessionEndsWithTheBoxUp) {
+  Form1->Show();
+  headless::WhileModal([] { EXPECT_TRUE(Application->EndSession()); });
+  Form2->ShowModal();
+  EXPECT_FALSE(About().WaitRanDry) << "the session's end ended the box's wait";
+  EXPECT_FALSE(Form1->Visible());
+}
+
+// The page has one keyboard for every window: the core picks the form.
+TEST_F(WindowRulesTest, AKeyForNoWindowGoesToTheBoxWhileItIsUpElseToTheMainWindow) {
+  Form1->Show();
+  Application->DoKeyDown(VK_RIGHT, 0);
+  EXPECT_EQ(Pos, 1) << "no box: the main window";
+  headless::WhileModal([] {
+    Application->DoKeyDown(VK_RIGHT, 0);
+    EXPECT_EQ(Pos, 1) << "the game behind the box takes no key";
+    EXPECT_TRUE(Application->DoKeyDown(VK_ESCAPE, 0));
+  });
+  Form2->ShowModal();
+  EXPECT_FALSE(About().WaitRanDry) << "Escape reached the box and closed it";
+}
+
+// The dialog keys a form keeps for itself, with what the front end must then stop its toolkit doing.
+TEST_F(WindowRulesTest, SpacePressesTheButtonHoldingTheKeyboardAndTabKeepsItInTheBox) {
+  struct Case {
+    const char* what;
+    Word key;
+    TShiftState shift;
+    bool taken;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"Space presses ＯＫ", VK_SPACE, 0, true, true},
+      {"Return presses the default button", VK_RETURN, 0, true, true},
+      {"Tab: the one tab stop keeps the keyboard", VK_TAB, 0, true, false},
+      {"Shift+Tab the same", VK_TAB, ssShift, true, false},
+      {"Ctrl+Tab is no dialog key", VK_TAB, ssCtrl, false, false},
+      {"a letter is no dialog key", 'A', 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int focusCalls = 0;
+    bool taken = false;
+    headless::WhileModal([&] {
+      focusCalls = About().FocusCalls;
+      taken = Form2->DoKeyDown(c.key, c.shift);
+      if (Form2->Modal()) {
+        EXPECT_EQ(About().Focused, Form2->Button1) << "the keyboard stays on ＯＫ";
+        EXPECT_EQ(Form2->Focused(), Form2->Button1);
+      }
+    });
+    Form2->ShowModal();
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(About().WaitRanDry, !c.closes);
+    if (c.key == VK_TAB && c.taken) {
+      EXPECT_EQ(About().FocusCalls, focusCalls + 1) << "Tab gave the keyboard again";
+    }
+  }
+
+  // On the main window, whose only button is hidden, Space and Tab are the game's.
+  Form1->Show();
+  const int presents = Window().Presents;
+  EXPECT_FALSE(Form1->DoKeyDown(VK_SPACE, 0));
+  EXPECT_FALSE(Form1->DoKeyDown(VK_TAB, 0));
+  EXPECT_EQ(Window().Presents, presents + 2) << "both reached the game and redrew";
+}
+
+TEST_F(WindowRulesTest, TabWalksTheTabStopsInTabOrderAndWraps) {
+  // The About box with a second button, before ＯＫ in the list but after it in tab order.
+  std::string json(reinterpret_cast<const char*>(EmbeddedResource("Form2.json").data()),
+                   EmbeddedResource("Form2.json").size());
+  const std::string second = R"({"class": "TButton", "name": "Button2", "Caption": "B", "Left": 100, "Top": 56,
+     "Width": 67, "Height": 25, "TabOrder": 1},
+    )";
+  json.insert(json.find("{\"class\": \"TButton\""), second);
+  OverrideFormDescription("Form2.json", std::vector<std::uint8_t>(json.begin(), json.end()));
+  TForm2* box = nullptr;
+  Application->CreateForm(box);
+  RestoreFormDescriptions();
+  const TControl* button2 = nullptr;
+  for (const auto& c : box->Components())
+    if (c->Name == "Button2") button2 = dynamic_cast<const TControl*>(c.get());
+  ASSERT_NE(button2, nullptr);
+
+  std::vector<const TControl*> walked;
+  headless::WhileModal([&] {
+    walked.push_back(headless::Record(*box).Focused);
+    for (TShiftState shift : {TShiftState{0}, TShiftState{0}, TShiftState{ssShift}}) {
+      box->DoKeyDown(VK_TAB, shift);
+      walked.push_back(headless::Record(*box).Focused);
+    }
+    box->Close();
+  });
+  box->ShowModal();
+  EXPECT_EQ(walked, (std::vector<const TControl*>{box->Button1, button2, box->Button1, button2}));
+}
+
+TEST_F(WindowRulesTest, ActivatedAgainTheBoxGivesTheKeyboardBackToTheButtonHoldingIt) {
+  headless::WhileModal([&] {
+    About().Focused = nullptr;  // the window system moved it elsewhere meanwhile
+    Form2->DoActivate();
+    EXPECT_EQ(About().Focused, Form2->Button1);
+    Form2->Close();
+  });
+  Form2->ShowModal();
+  const int calls = About().FocusCalls;
+  Form2->DoActivate();
+  EXPECT_EQ(About().FocusCalls, calls) << "a hidden form gives no keyboard";
+  Form1->Show();
+  Form1->DoActivate();
+  EXPECT_EQ(Window().Focused, nullptr) << "the main window keeps its keys";
+}
+
+TEST_F(WindowRulesTest, LaterFormsBelongToTheMainWindowAndAPictureIsAFormThatPaints) {
+  EXPECT_EQ(Application->OwnerOf(*Form1), nullptr);
+  EXPECT_EQ(Application->OwnerOf(*Form2), Form1);
+  EXPECT_TRUE(Form1->IsPicture());
+  EXPECT_FALSE(Form2->IsPicture());
+}
+
+TEST(MouseButtons, FiveButtonsInTheDomsOrderReachAFormAndNoOthers) {
+  const TMouseButton expected[] = {mbLeft, mbMiddle, mbRight, mbExtra1, mbExtra2};
+  for (int i = -1; i <= 6; ++i) {
+    TMouseButton button = mbLeft;
+    EXPECT_EQ(MouseButtonAt(i, button), i >= 0 && i < 5) << i;
+    if (i >= 0 && i < 5) {
+      EXPECT_EQ(button, expected[i]) << i;
+    }
   }
 }

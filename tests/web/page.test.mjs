@@ -156,14 +156,20 @@ describe('the game page', { skip: notReady || false }, () => {
                    left: e.offsetLeft, top: e.offsetTop, width: e.offsetWidth, height: e.offsetHeight,
                    color: s.color, size: s.fontSize, family: s.fontFamily };
         });
-        return { width: client.offsetWidth, height: client.offsetHeight, controls, focused: document.activeElement.textContent,
+        // Where the ink of "Version 0.01" ends: only the blank after it may reach into the margin.
+        const label = [...client.querySelectorAll('.control')].find(e => e.textContent === 'Version 0.01');
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = getComputedStyle(label).fontSize + ' ' + getComputedStyle(label).fontFamily;
+        const ink = Math.ceil(context.measureText(label.textContent).actualBoundingBoxRight);
+        return { width: client.offsetWidth, height: client.offsetHeight, controls, ink, focused: document.activeElement.textContent,
                  background: getComputedStyle(client).backgroundColor };
       });
       // The box keeps its described size where the labels' text fits, and otherwise keeps the margin the
       // form leaves right of "Version 0.01" (8 px) around the wider text.
       const version = layout.controls.find(c => c.text === 'Version 0.01');
       assert.ok(version.width >= 63);
-      assert.deepEqual([layout.width, layout.height], [Math.max(263, version.left + version.width + 8), 89]);
+      assert.ok(layout.ink <= version.width);
+      assert.deepEqual([layout.width, layout.height], [Math.max(263, version.left + layout.ink + 8), 89]);
       assert.equal(layout.background, 'rgb(240, 240, 240)');
       const byText = Object.fromEntries(layout.controls.map(c => [c.text || c.kind, c]));
       assert.deepEqual([byText.image.left, byText.image.top, byText.image.width, byText.image.height], [16, 16, 32, 32]);
@@ -239,10 +245,18 @@ describe('the game page', { skip: notReady || false }, () => {
     const fit = await dialog(page).evaluate(root => {
       const client = root.querySelector('.client');
       const label = [...client.querySelectorAll('.control.label')].find(e => e.textContent === 'Version 0.01');
-      return { width: client.offsetWidth, height: client.offsetHeight, right: label.offsetLeft + label.scrollWidth };
+      // Where its ink ends: the spacing after the last letter is blank, as the blank after its glyph is.
+      const context = document.createElement('canvas').getContext('2d');
+      const style = getComputedStyle(label);
+      context.font = style.fontSize + ' ' + style.fontFamily;
+      context.letterSpacing = style.letterSpacing;
+      const ink = Math.ceil(context.measureText(label.textContent).actualBoundingBoxRight);
+      return { width: client.offsetWidth, height: client.offsetHeight, right: label.offsetLeft + label.scrollWidth,
+               ink: label.offsetLeft + ink };
     });
-    assert.ok(fit.right > 263 - 8, `the wide text really passes the margin (ends at ${fit.right})`);
-    assert.equal(fit.width, fit.right + 8, 'the box grows just enough: the label plus its margin');
+    assert.ok(fit.ink > 263 - 8, `the wide text really passes the margin (its ink ends at ${fit.ink})`);
+    assert.ok(fit.ink <= fit.right - 4, 'the spacing after the last letter is no ink');
+    assert.equal(fit.width, fit.ink + 8, 'the box grows just enough: the ink plus its margin');
     assert.equal(fit.height, 89);
     assert.deepEqual(problems, []);
     await context.close();

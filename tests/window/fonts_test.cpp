@@ -1,6 +1,7 @@
 // The About box with one Japanese font installed: real glyphs for every text, no label cut, the box grown only as needed.
 // Run as: window_font_tests FONT-FOLDER... (only those folders are given to fontconfig; exit 77 if one is missing)
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,7 +95,9 @@ TEST_F(QtGameTest, NoLabelIsCutAndTheBoxGrowsOnlyAsMuchAsItsLabelsNeed) {
     EXPECT_GE(label->width(), std::max(d.width, metrics.horizontalAdvance(label->text())));
     EXPECT_GE(label->height(), std::max(d.height, metrics.height()));
     const QRect r = label->geometry();
-    const int ink = metrics.horizontalAdvance(label->text()) - std::max(0, metrics.rightBearing(label->text().back()));
+    const QFontMetricsF exact(label->font());
+    const int ink = std::max(0, static_cast<int>(std::ceil(exact.horizontalAdvance(label->text()) -
+                                                           exact.rightBearing(label->text().back()))));
     width = std::max(width, d.left + std::max(d.width, ink) + DescribedWidth - (d.left + d.width));
     const int inkHeight = std::min(metrics.height(), label->font().pixelSize());
     height = std::max(height, d.top + std::max(d.height, inkHeight) + DescribedHeight - (d.top + d.height));
