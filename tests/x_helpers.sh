@@ -74,6 +74,8 @@ cleanup() {
   exit "$rc"
 }
 trap cleanup EXIT
+# Stopped from outside (a timeout), it still ends what it started.
+trap 'exit 143' TERM HUP INT
 
 # skip_without_display [TOOL...]: exit 77 (ctest's skip) where there is no X server to drive.
 skip_without_display() {

@@ -75,6 +75,11 @@ start_compositor() {
   # mutter and kwin get a session bus of their own, so they never meet the desktop of whoever runs
   # the tests; it is ended after them, with what it started for them.
   [ "$compositor" = weston ] || session_bus "$compositor_runtime"
+  # The pointer waits in the screen's corner, beyond any output window, so that the first move
+  # onto the output enters it while the compositor runs.
+  local corner
+  corner=$(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w - 1 "," h - 1}')
+  xsend -w root "move:$corner"
   start_outside "$compositor" 20 launch_compositor compositor_up
   # The keyboard focus of the X server goes to the output window now, once, before any client:
   # weston's X backend drops a focus change whose keymap comes in a later read, leaving its keyboard
