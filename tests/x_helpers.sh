@@ -17,7 +17,51 @@ trap 'x_status=$?; [ "$BASH_SUBSHELL" = 0 ] &&
 exit_actions=()
 # at_exit COMMAND: run at the end, after the program and any window manager we started are gone.
 at_exit() { exit_actions+=("$1"); }
+
+# Everything this test starts, and whatever a desktop or a bus starts for it, inherits this mark,
+# so that what is left running when the test has ended its own can be found.
+NUBERAPO_TEST_RUN=$$.$EPOCHREALTIME
+export NUBERAPO_TEST_RUN
+# marked: the processes that carry this test's mark. (grep reads the table without the mark itself.)
+marked() {
+  local files file
+  files=$(env -u NUBERAPO_TEST_RUN grep -l -s -z -x "NUBERAPO_TEST_RUN=$NUBERAPO_TEST_RUN" /proc/[0-9]*/environ) || true
+  for file in $files; do file=${file#/proc/}; echo "${file%/environ}"; done
+}
+# alive PID: running, not a zombie waiting for a parent to read its status.
+alive() { local stat; stat=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $stat != Z* ]]; }
+# end_tree PID...: those processes and all that descend from them, found before any ends (an
+# orphan is re-parented), asked to end and, after 5 s, killed.
+end_tree() {
+  local all pid n
+  all=$(ps -eo pid=,ppid= | awk -v roots="$*" '
+    BEGIN { n = split(roots, r, " "); for (i = 1; i <= n; i++) want[r[i]] = 1 }
+    { pid[NR] = $1; parent[NR] = $2 }
+    END { do { more = 0; for (i = 1; i <= NR; i++) if (!(pid[i] in want) && (parent[i] in want)) { want[pid[i]] = 1; more = 1 } } while (more)
+          for (p in want) print p }')
+  kill -TERM $all 2>/dev/null || true
+  for n in $(seq 100); do
+    for pid in $all; do alive "$pid" && break; pid=""; done
+    [ -z "$pid" ] && return 0
+    sleep 0.05
+  done
+  kill -KILL $all 2>/dev/null || true
+}
+# A process the test left running fails it, named, and is then ended.
+check_nothing_left() {
+  local left n pid
+  for n in $(seq 100); do
+    left=$(marked)
+    [ -z "$left" ] && return 0
+    sleep 0.05
+  done
+  echo "FAIL: the test left processes running:" >&"$test_stderr"
+  for pid in $left; do echo "  $(ps -o pid=,args= -p "$pid" 2>/dev/null)" >&"$test_stderr"; done
+  kill -KILL $left 2>/dev/null || true
+  return 1
+}
 cleanup() {
+  local rc=$?
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   # The next test's window manager must not start while this one still holds the display.
   if [ -n "$wm_pid" ]; then
@@ -26,8 +70,12 @@ cleanup() {
   fi
   local action
   for action in "${exit_actions[@]}"; do eval "$action" || true; done
+  check_nothing_left || exit 1
+  exit "$rc"
 }
 trap cleanup EXIT
+# Stopped from outside (a timeout), it still ends what it started.
+trap 'exit 143' TERM HUP INT
 
 # skip_without_display [TOOL...]: exit 77 (ctest's skip) where there is no X server to drive.
 skip_without_display() {
@@ -71,6 +119,54 @@ wait_for() {
     fi
     sleep 0.05
   done
+}
+
+# start_outside NAME SECONDS START READY: START starts the outside program NAME (a compositor, a
+# window manager) in the background, leaving its process id in outside_pid and its output in
+# $out/NAME.log; READY says when it is up, within SECONDS. This is the one place where a test
+# starts something again: when NAME itself dies while starting, which is told with its exit status
+# or signal. Dying a second time fails the test, and so does not coming up in time.
+outside_pid=""
+outside_log() { tail -n 5 "$out/$1.log" 2>/dev/null | sed "s/^/  $1: /"; }
+start_outside() {
+  local name=$1 limit=$2 start=$3 ready=$4 try rc how deadline
+  for try in 1 2; do
+    "$start"
+    deadline=$(($(date +%s) + limit))
+    until "$ready" 2>/dev/null; do
+      if ! alive "$outside_pid"; then
+        rc=0
+        wait "$outside_pid" 2>/dev/null || rc=$?
+        how="exit status $rc"
+        [ "$rc" -gt 128 ] && how="signal $((rc - 128))"
+        break
+      fi
+      if [ "$(date +%s)" -ge "$deadline" ]; then
+        outside_log "$name" >&"$test_stderr"
+        fail "$name did not come up within ${limit}s"
+      fi
+      sleep 0.05
+    done
+    alive "$outside_pid" && "$ready" 2>/dev/null && return 0
+    if [ "$try" = 2 ]; then
+      outside_log "$name" >&"$test_stderr"
+      fail "$name died again ($how) before the game was started"
+    fi
+    echo "$name died ($how) before the game was started; starting it once more"
+    outside_log "$name"
+  done
+}
+
+# session_bus FOLDER: a D-Bus session bus of the test's own, for a desktop that wants one, in
+# DBUS_SESSION_BUS_ADDRESS. Ended at exit with every service it started (a killed
+# dbus-run-session would leave its bus running).
+session_bus() {
+  command -v dbus-daemon >/dev/null || fail "dbus-daemon is not installed (scripts/setup.sh installs it)"
+  local bus_pid
+  bus_pid=$(dbus-daemon --session --fork --nopidfile --print-pid --address="unix:path=$1/bus") ||
+    fail "dbus-daemon did not start a session bus in $1"
+  at_exit "end_tree $bus_pid"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$1/bus"
 }
 
 # xsend -w ID WORD...: real keys, clicks, focus, expose and close requests (tests/tools/xsend.c),
@@ -135,10 +231,10 @@ wm_running() {
   check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
   [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
 }
-wm_started() {
-  wm_running && return
-  kill -0 "$wm_pid" 2>/dev/null || fail "openbox ended as it started on $DISPLAY: $(cat "$out/openbox.log")"
-  return 1
+launch_openbox() {
+  openbox --replace --sm-disable >"$out/openbox.log" 2>&1 &
+  outside_pid=$!
+  wm_pid=$outside_pid
 }
 # ensure_window_manager SECONDS: closing like a player, and Wine hiding a window without a
 # two-second stall, both need one; bring openbox if the display has none. (--replace: one
@@ -147,9 +243,7 @@ ensure_window_manager() {
   hold_display
   wm_running && return
   command -v openbox >/dev/null || fail "no window manager on $DISPLAY and openbox is not installed"
-  openbox --replace --sm-disable >"$out/openbox.log" 2>&1 &
-  wm_pid=$!
-  wait_for "$1" "the window manager (openbox on $DISPLAY)" wm_started
+  start_outside openbox "$1" launch_openbox wm_running
   # Just started, it may claim the screen before it maps windows: a window mapped then stays
   # hidden for good.
   xsend -w root -t "$1" wm-ready

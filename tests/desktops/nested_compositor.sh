@@ -3,45 +3,62 @@
 # Source it after x_helpers.sh. Afterwards `screen` is that X window, WAYLAND_DISPLAY reaches the
 # compositor and the program gets a runtime folder of its own.
 
-compositor_started="" compositor_pid="" screen=""
-# The compositor itself, not only what started it: mutter outlives the session bus's runner.
+compositor_runtime="" compositor_socket="" screen=""
 stop_compositor() {
-  [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null
-  [ -n "$compositor_started" ] && kill "$compositor_started" 2>/dev/null && wait "$compositor_started" 2>/dev/null
-  compositor_started=""
+  [ -n "$outside_pid" ] && end_tree "$outside_pid"
+  outside_pid=""
 }
 
-# start_compositor mutter|weston|kwin [ICON]: exits 77 (skipped) only where the compositor is not installed or
-# cannot start here, with its own words.
-start_compositor() {
-  local name=$1 runtime socket=nuberapo-$1 find
-  skip_without_display xdotool xwininfo import
-  hold_display
-  runtime=$(mktemp -d)
-  at_exit "rm -rf '$runtime'"
-  chmod 700 "$runtime"
-  at_exit stop_compositor
-  case $name in
+launch_compositor() {
+  local runtime=$compositor_runtime socket=$compositor_socket
+  rm -f "$runtime/$socket" "$runtime/$socket.lock"  # a first try's, if it died
+  case $compositor in
     mutter)
-      command -v mutter >/dev/null || { echo "skipped: mutter is not installed (scripts/setup.sh installs it)"; exit 77; }
-      command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed"
-      # Its own session bus, so it never meets the desktop of whoever runs the tests.
-      env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" dbus-run-session -- \
-        sh -c 'echo $$ >"$0"; exec mutter --wayland --nested --no-x11 --wayland-display "$1"' \
-        "$out/compositor.pid" "$socket" >"$out/$name.log" 2>&1 &
-      find=(--pid)  # its output window carries its process id, and no class
+      env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" \
+        mutter --wayland --nested --no-x11 --wayland-display "$socket" >"$out/mutter.log" 2>&1 &
       ;;
     weston)
-      command -v weston >/dev/null || { echo "skipped: weston is not installed (scripts/setup.sh installs it)"; exit 77; }
-      env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" sh -c 'echo $$ >"$0"; exec "$@"' "$out/compositor.pid" weston --backend=x11-backend.so --use-pixman \
+      env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --use-pixman \
         --width=640 --height=360 --socket="$socket" --config="$x_helpers_dir/wayland/weston.ini" --idle-time=0 \
-        >"$out/$name.log" 2>&1 &
-      find=(--class '^Weston Compositor$')
+        >"$out/weston.log" 2>&1 &
       ;;
     kwin)
-      command -v kwin_wayland >/dev/null || { echo "skipped: kwin_wayland is not installed (scripts/setup.sh installs it)"; exit 77; }
+      env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" XDG_DATA_DIRS="$runtime/data:/usr/share" \
+        "$runtime/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" --width 800 --height 600 --no-lockscreen \
+        >"$out/kwin.log" 2>&1 &
+      ;;
+  esac
+  outside_pid=$!
+}
+# Up once its socket is there and its output window is shown: mutter's and kwin's carry its process
+# id and no class.
+compositor_up() {
+  [ -S "$compositor_runtime/$compositor_socket" ] || return 1
+  if [ "$compositor" = weston ]; then
+    screen=$(xdotool search --onlyvisible --class '^Weston Compositor$' | head -n1)
+  else
+    screen=$(xdotool search --onlyvisible --pid "$outside_pid" | head -n1)
+  fi
+  [ -n "$screen" ]
+}
+
+# start_compositor mutter|weston|kwin [ICON]: exits 77 (skipped) only where the compositor is not installed.
+start_compositor() {
+  compositor=$1
+  skip_without_display xdotool xwininfo import
+  hold_display
+  compositor_runtime=$(mktemp -d)
+  compositor_socket=nuberapo-$1
+  at_exit "rm -rf '$compositor_runtime'"
+  chmod 700 "$compositor_runtime"
+  local program=$compositor
+  [ "$compositor" = kwin ] && program=kwin_wayland
+  command -v "$program" >/dev/null || { echo "skipped: $program is not installed (scripts/setup.sh installs it)"; exit 77; }
+  case $compositor in
+    mutter|weston) ;;
+    kwin)
       # It finds a window's icon through the desktop entry its app_id names, as once installed.
-      local data=$runtime/data
+      local data=$compositor_runtime/data
       mkdir -p "$data/applications" "$data/icons/hicolor/32x32/apps"
       [ -f "${2:-}" ] || fail "no icon to install for kwin: '${2:-}'"
       # The menu icon is named by the application's id, as its desktop entry is.
@@ -50,32 +67,28 @@ start_compositor() {
       cp "$x_helpers_dir/../packaging/$id.desktop" "$data/applications/"
       cp "$2" "$data/icons/hicolor/32x32/apps/$id.png"
       # The installed binary carries a capability that makes it refuse to run as root; a copy does not.
-      cp "$(command -v kwin_wayland)" "$runtime/kwin_wayland"
-      env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" XDG_DATA_DIRS="$data:/usr/share" \
-        dbus-run-session -- sh -c 'echo $$ >"$0"; exec "$1" --x11-display "$DISPLAY" --socket "$2" --width 800 --height 600 --no-lockscreen' \
-        "$out/compositor.pid" "$runtime/kwin_wayland" "$socket" >"$out/$name.log" 2>&1 &
-      find=(--pid)
+      cp "$(command -v kwin_wayland)" "$compositor_runtime/kwin_wayland"
       ;;
-    *) fail "start_compositor: no compositor called $name" ;;
+    *) fail "start_compositor: no compositor called $compositor" ;;
   esac
-  compositor_started=$!
-  local deadline=$(($(date +%s) + 20))
-  until [ -S "$runtime/$socket" ] && [ -s "$out/compositor.pid" ] &&
-    screen=$(xdotool search --onlyvisible "${find[@]}" $([ "${find[0]}" = --pid ] && cat "$out/compositor.pid") 2>/dev/null | head -n1) &&
-    [ -n "$screen" ]; do
-    [ -s "$out/compositor.pid" ] && compositor_pid=$(cat "$out/compositor.pid")
-    if ! kill -0 "$compositor_started" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
-      echo "skipped: $name cannot start nested in the X server here:"
-      tail -n 5 "$out/$name.log" | sed "s/^/  $name: /"
-      exit 77
-    fi
-    sleep 0.05
-  done
-  compositor_pid=$(cat "$out/compositor.pid")
-  export WAYLAND_DISPLAY="$runtime/$socket"
+  at_exit stop_compositor
+  # mutter and kwin get a session bus of their own, so they never meet the desktop of whoever runs
+  # the tests; it is ended after them, with what it started for them.
+  [ "$compositor" = weston ] || session_bus "$compositor_runtime"
+  # The pointer waits in the screen's corner, beyond any output window, so that the first move
+  # onto the output enters it while the compositor runs.
+  local corner
+  corner=$(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w - 1 "," h - 1}')
+  xsend -w root "move:$corner"
+  start_outside "$compositor" 20 launch_compositor compositor_up
+  # The keyboard focus of the X server goes to the output window now, once, before any client:
+  # weston's X backend drops a focus change whose keymap comes in a later read, leaving its keyboard
+  # with no window, and the focus never moves again (key and click_at only check it is still there).
+  xsend -w "$screen" focus-in focused
+  export WAYLAND_DISPLAY="$compositor_runtime/$compositor_socket"
   mkdir -m 700 "$out/runtime"
   export XDG_RUNTIME_DIR="$out/runtime"
-  echo "$name is up: its output is X window $screen ($(client_size "$screen"))"
+  echo "$compositor is up: its output is X window $screen ($(client_size "$screen"))"
 }
 
 # screenshot FILE: the compositor's whole output, as the player sees it.
@@ -104,7 +117,7 @@ shows_position() { [ "$(sky_red)" = $(($1 + 1)) ]; }
 key() {
   local words=() k
   for k in "$@"; do words+=("key:$k"); done
-  xsend -w "$screen" focus-in focused "${words[@]}"
+  xsend -w "$screen" focused "${words[@]}"
 }
 # click_at X Y BUTTON: a press and release at (X, Y) of the output.
-click_at() { xsend -w "$screen" focus-in "move:$1,$2" "click:$3"; }
+click_at() { xsend -w "$screen" focused "move:$1,$2" "click:$3"; }

@@ -23,6 +23,24 @@ main_title() {
   [ -n "$first" ] && titles | grep "^$first\." | tail -n1 | sed 's/.*set_title("//; s/")$//'
 }
 main_title_matches() { [[ "$(main_title)" =~ $1 ]]; }
+# holder_title wl_keyboard|wl_pointer: the title of the window the compositor last gave the keyboard
+# or the pointer (its enter event), or nothing once it took it away; surfaces are known from the
+# requests that made their toplevels.
+holder_title() {
+  awk -v device="$1" 'function id(kind,   at, rest) { at = index($0, kind "@"); if (!at) return ""
+         rest = substr($0, at + length(kind) + 1); match(rest, /^[0-9]+/); return substr(rest, 1, RLENGTH) }
+    /\.get_xdg_surface\(new id / { surface_of[id("xdg_surface")] = id("wl_surface") }
+    /\.get_toplevel\(new id / { surface_of_top[id("xdg_toplevel")] = surface_of[id("xdg_surface")] }
+    /xdg_toplevel@[0-9]+\.set_title\("/ { t = $0; sub(/.*set_title\("/, "", t); sub(/"\)$/, "", t)
+                                          title_of[surface_of_top[id("xdg_toplevel")]] = t }
+    index($0, " " device "@") && /@[0-9]+\.enter\(/ { holder = id("wl_surface") }
+    index($0, " " device "@") && /@[0-9]+\.leave\(/ { holder = "" }
+    END { if (holder != "") print title_of[holder] }' "$out/wayland.log"
+}
+keyboard_on() { [[ "$(holder_title wl_keyboard)" =~ $1 ]]; }
+pointer_on() { [[ "$(holder_title wl_pointer)" =~ $1 ]]; }
+told_keyboard() { echo "  the keyboard was last with: '$(holder_title wl_keyboard)'"; }
+told_pointer() { echo "  the pointer was last over: '$(holder_title wl_pointer)'"; }
 
 # bar_rows X Y W FILE: the title bar of the window whose client area is at (X, Y), W wide: the rows just above.
 bar_rows() { on_screen "$1" $(($2 - 24)) "$3" 22 && cp "$out/part.png" "$4"; }
@@ -64,6 +82,8 @@ bar_shows() {
     cp "$out/bar.png" "${bar_of[$1]}"
   fi
 }
+# Keys go to the window the compositor has given the keyboard, which may come after it is drawn.
+on_timeout=told_keyboard wait_for 10 "the main window to have the keyboard" keyboard_on '^20 \[0/250\]$'
 for k in Right Right Left Left Right Right Left Right; do
   if [ "$k" = Right ]; then pos=$((pos + 1)); elif [ "$pos" -gt 0 ]; then pos=$((pos - 1)); fi
   before=$caption
@@ -92,18 +112,17 @@ pink() {
   [ "$compositor" = kwin ] && mask="point 0,0"
   screenshot "$out/screen.png" && convert "$out/screen.png" -fill black -draw "$mask" +opaque '#FF0080' -format '%@' info:
 }
-about_shown() { [[ "$(pink)" =~ ^[0-9]+x[0-9]+\+ ]]; }
+about_shown() { [[ "$(pink)" =~ ^[1-9][0-9]*x[1-9][0-9]*\+ ]]; }
 about_gone() { [[ ! "$(pink)" =~ ^[1-9] ]]; }
+# The press once the compositor has put the pointer over the main window.
+xsend -w "$screen" focused "move:$((gx + 150)),$((gy + 20))"
+on_timeout=told_pointer wait_for 10 "the main window to have the pointer" pointer_on '\[[0-9]+/250\]$'
 click_at $((gx + 150)) $((gy + 20)) 1
 wait_for 15 "the About box's pink title on the output" about_shown
 # (Read from the whole log, and only the quoted title: two threads' protocol lines can interleave,
 # splitting a request from its argument, though each argument is written whole.)
 about_titled() { [ "$(grep -a -c '"About ぬべらぽ！"' "$out/wayland.log")" -gt 0 ]; }
-# Under weston the log was seen to hold no request of the box's at all for over 10 s after the box
-# was on the output (about one run in five under the sanitizer build; cause not found), so there the
-# box is checked on the output alone.
-[ "$compositor" = weston ] ||
-  wait_for 10 "the About box's title 'About ぬべらぽ！' (the last title sent was $(titles | tail -n1))" about_titled
+wait_for 10 "the About box's title 'About ぬべらぽ！' (the last title sent was $(titles | tail -n1))" about_titled
 IFS='x+' read -r _ _ px py <<<"$(pink)"
 # Label1's text starts a pixel or two inside its box at (64, 16).
 ax=$((px - 65)) ay=$((py - 18))
@@ -137,10 +156,23 @@ told_buttons() { echo "  last seen: $(buttons_in "$out/about-bar.png") marks at 
 [ "$compositor" != mutter ] ||
   on_timeout=told_buttons wait_for 10 "minimise and close, and nothing else, in the About box's title bar" about_bar_has_two
 framed_at "$ax" "$ay" "$aw" 89 "$shots/$compositor-about.png"
+# The keys are pressed once the compositor has given the box the keyboard, as a player would.
+on_timeout=told_keyboard wait_for 10 "the About box to have the keyboard" keyboard_on '^About ぬべらぽ！$'
 key Right
 key Return
 wait_for 15 "Return to close the About box" about_gone
-[ "$(sky_red)" = $((pos + 1)) ] || fail "the game moved while the About box was up"
+# The game must still be where it was. (Waited for: the compositor may still be drawing the main
+# window where the box was; a Right that reached the game shows the next position, at once.)
+moved=""
+still_in_place() {
+  local red
+  red=$(sky_red) || return 1
+  [ "$red" = $((pos + 2)) ] && moved=1
+  [ "$red" = $((pos + 1)) ] || [ -n "$moved" ]
+}
+wait_for 10 "the game at position $pos on the output again" still_in_place
+[ -z "$moved" ] && [ "$(main_title)" = "$caption" ] ||
+  fail "the game moved while the About box was up (title '$(main_title)', was '$caption')"
 echo "About box: modal, two title bar buttons, closed by Return"
 
 # The close button at the right of the title bar ends the game, with 0.

@@ -2,15 +2,25 @@
 # starting sway as an unprivileged user, its windows from the tree, keys, the pointer, screenshots.
 # Source it after x_helpers.sh (waiting, failing, starting and ending the program, pixels).
 
-sway_pid="" sway_runtime=""
+sway_runtime="" sway_as_user=()
 stop_sway() {
-  [ -n "$sway_pid" ] && kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null || true
-  sway_pid=""
+  [ -n "$outside_pid" ] && end_tree "$outside_pid"
+  outside_pid=""
 }
 sway_answers() { swaymsg -t get_version >/dev/null 2>&1; }
+launch_sway() {
+  rm -f "$sway_runtime"/wayland-1* "$sway_runtime"/sway-ipc.*.sock  # a first try's, if it died
+  # A clean environment: no inherited display, session or D-Bus of whoever runs the tests; only
+  # the test's mark, by which what it leaves running is found.
+  env -i PATH="$PATH" HOME="$sway_runtime" XDG_RUNTIME_DIR="$sway_runtime" NUBERAPO_TEST_RUN="$NUBERAPO_TEST_RUN" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+    "${sway_as_user[@]}" sway --config "$sway_runtime/sway.config" >"$out/sway.log" 2>&1 &
+  outside_pid=$!
+}
+sway_up() { [ -S "$sway_runtime/wayland-1" ] && compgen -G "$sway_runtime/sway-ipc.*.sock" >/dev/null; }
 
 # start_sway CONFIG: sway on its headless backend with the pixman renderer, in a runtime folder of
-# its own; exits 77 (skipped) only when the compositor cannot start here. Afterwards WAYLAND_DISPLAY
+# its own; exits 77 (skipped) only when sway is not installed. Afterwards WAYLAND_DISPLAY
 # (an absolute path) and SWAYSOCK reach it, and the program gets a runtime folder of its own.
 start_sway() {
   command -v sway >/dev/null || { echo "skipped: sway is not installed (scripts/setup.sh installs it)"; exit 77; }
@@ -25,22 +35,8 @@ start_sway() {
   chmod 700 "$sway_runtime"
   install -m 644 "$1" "$sway_runtime/sway.config"
   # sway refuses to run as root; `nobody` is on every Debian system.
-  local as_user=()
-  [ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  # A clean environment: no inherited display, session or D-Bus of whoever runs the tests.
-  env -i PATH="$PATH" HOME="$sway_runtime" XDG_RUNTIME_DIR="$sway_runtime" \
-    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
-    "${as_user[@]}" sway --config "$sway_runtime/sway.config" >"$out/sway.log" 2>&1 &
-  sway_pid=$!
-  local deadline=$(($(date +%s) + 15))
-  until [ -S "$sway_runtime/wayland-1" ] && compgen -G "$sway_runtime/sway-ipc.*.sock" >/dev/null; do
-    if ! kill -0 "$sway_pid" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
-      echo "skipped: sway cannot start its headless compositor here:"
-      tail -n 5 "$out/sway.log" | sed 's/^/  sway: /'
-      exit 77
-    fi
-    sleep 0.05
-  done
+  [ "$(id -u)" -eq 0 ] && sway_as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  start_outside sway 15 launch_sway sway_up
   export WAYLAND_DISPLAY="$sway_runtime/wayland-1"
   SWAYSOCK=$(compgen -G "$sway_runtime/sway-ipc.*.sock" | head -n1)
   export SWAYSOCK

@@ -11,23 +11,18 @@ mkdir -p "$2"
 
 command -v weston >/dev/null || { echo "skipped: weston is not installed (scripts/setup.sh installs it)"; exit 77; }
 command -v weston-screenshooter >/dev/null || fail "weston-screenshooter is not installed"
-weston_pid=""
-at_exit '[ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null'
 mkdir -m 700 "$out/runtime"
 export XDG_RUNTIME_DIR="$out/runtime"
 # --debug: weston lets only debug sessions take screenshots.
-env -u DISPLAY -u WAYLAND_DISPLAY weston --backend=headless-backend.so --use-pixman --width=640 --height=360 \
-  --socket=nuberapo-test --config="$here/weston.ini" --idle-time=0 --debug >"$out/weston.log" 2>&1 &
-weston_pid=$!
-deadline=$(($(date +%s) + 15))
-until [ -S "$XDG_RUNTIME_DIR/nuberapo-test" ]; do
-  if ! kill -0 "$weston_pid" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
-    echo "skipped: weston cannot start its headless compositor here:"
-    tail -n 5 "$out/weston.log" | sed 's/^/  weston: /'
-    exit 77
-  fi
-  sleep 0.05
-done
+launch_weston() {
+  rm -f "$XDG_RUNTIME_DIR"/nuberapo-test*  # a first try's, if it died
+  env -u DISPLAY -u WAYLAND_DISPLAY weston --backend=headless-backend.so --use-pixman --width=640 --height=360 \
+    --socket=nuberapo-test --config="$here/weston.ini" --idle-time=0 --debug >"$out/weston.log" 2>&1 &
+  outside_pid=$!
+}
+weston_up() { [ -S "$XDG_RUNTIME_DIR/nuberapo-test" ]; }
+at_exit '[ -n "$outside_pid" ] && end_tree "$outside_pid"'
+start_outside weston 15 launch_weston weston_up
 export WAYLAND_DISPLAY=nuberapo-test
 
 # screenshot FILE: the whole output, as weston shows it.
