@@ -18,9 +18,12 @@ cat >"$out/rc.xml" <<'EOF'
   <mouse></mouse>
 </openbox_config>
 EOF
-openbox --sm-disable --config-file "$out/rc.xml" >"$out/openbox.log" 2>&1 &
-wm_pid=$!  # ended and waited for by the helpers' cleanup
-wait_for 20 "the window manager (openbox on $DISPLAY)" wm_started
+launch_bare_openbox() {
+  openbox --sm-disable --config-file "$out/rc.xml" >"$out/openbox.log" 2>&1 &
+  outside_pid=$!
+  wm_pid=$outside_pid  # ended and waited for by the helpers' cleanup
+}
+start_outside openbox 20 launch_bare_openbox wm_running
 xsend -w root -t 20 wm-ready
 start_wine_game "$@"
 
