@@ -480,9 +480,10 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
 });
 
 // Polls an async condition in the page (waitForFunction takes a promise for a true value).
-async function until(page, fn, arg, what, timeout = 20000) {
+// With `seen`, fn is asked of what seen() gives in Node instead (the test server's requests, say).
+async function until(page, fn, arg, what, { timeout = 20000, seen } = {}) {
   for (const end = Date.now() + timeout; ;) {
-    if (await page.evaluate(fn, arg)) return;
+    if (seen ? fn(seen()) : await page.evaluate(fn, arg)) return;
     if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
     await new Promise(resolve => setTimeout(resolve, 100));
   }
@@ -496,8 +497,11 @@ describe('a second visit', { skip: notReady || false }, () => {
   };
 
   async function playable(page, what) {
-    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 })
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted || !document.getElementById('message').hidden, null,
+                               { timeout: 10000 })
       .catch(() => { throw new Error(`timed out waiting for the first frame ${what}`); });
+    const message = await page.evaluate(() => !document.getElementById('message').hidden && document.getElementById('message').textContent);
+    assert.equal(message, false, `the page's message ${what}`);
     const before = await caption(page);
     await page.keyboard.press('ArrowRight');
     await captionAfter(page, before, `ArrowRight ${what}`);
@@ -526,13 +530,16 @@ describe('a second visit', { skip: notReady || false }, () => {
       await cp(pageDir, scratch, { recursive: true });
       const index = join(scratch, 'index.html');
       await writeFile(index, (await readFile(index, 'utf8')).replace('<head>', '<head>\n<meta name="build" content="next">'));
-      const files = /var FILES = \[(.*)\];/.exec(await readFile(join(pageDir, 'sw.js'), 'utf8'))[1].replace(/'/g, '').split(', ');
+      const files = [...(await readFile(join(pageDir, 'sw.js'), 'utf8')).matchAll(/'([^']+)': '[0-9a-f]{64}'/g)].map(m => m[1]);
+      assert.ok(files.includes('nuberapo.wasm') && files.includes('index.html'), `the files sw.js keeps: ${files}`);
       execFileSync('cmake', [`-DFOLDER=${scratch}`, `-DTEMPLATE=${join(sourceDir, 'sw.js.in')}`, `-DOUTPUT=${join(scratch, 'sw.js')}`,
                              `-DFILES=${files.join('|')}`, '-P', join(sourceDir, 'offline.cmake')]);
       site.serveFrom(scratch);
       site.setOffline(false);
       await page.reload();
-      // This visit may still be the old build; the new one is kept meanwhile and replaces the old.
+      // This visit is still the old build, whole; the new one is kept meanwhile and replaces the old.
+      await playable(page, 'on the first visit after the new build was served');
+      assert.equal(await page.evaluate(inPage.build), '', 'the first visit after a new build is the old one');
       await until(page, name => caches.keys().then(k => k.length === 1 && k[0] !== name), first,
                   'the new build\'s cache to replace the old one');
       await page.reload();
@@ -545,4 +552,53 @@ describe('a second visit', { skip: notReady || false }, () => {
       await rm(scratch, { recursive: true, force: true });
     }
   });
+
+  // One bad answer, or a kept file gone bad, must not break the game in this browser for good:
+  // the worker keeps only this build's bytes, and a kept file found bad comes again from the network.
+  const wasm = () => readFile(join(pageDir, 'nuberapo.wasm'));
+  const bad = {
+    'the .wasm cut short to the worker\'s own fetch as it installs': {
+      answer: bytes => (path, n) => (path === '/nuberapo.wasm' && n === 2 ? { body: bytes.subarray(0, 40000) } : null),
+    },
+    'a .wasm in the cache cut short': { damage: { file: 'nuberapo.wasm', type: 'application/wasm', body: 'cut' } },
+    'a damaged nuberapo.js in the cache': { damage: { file: 'nuberapo.js', type: 'text/javascript', body: 'var Module = (;' } },
+    'an empty page.js in the cache': { damage: { file: 'page.js', type: 'text/javascript', body: '' } },
+    'an error page as index.html in the cache': { damage: { file: 'index.html', type: 'text/html', body: '<p>502 Bad Gateway' } },
+  };
+  for (const [name, c] of Object.entries(bad)) {
+    test(`after ${name}, the next visit plays, and so does the one after it offline`, async () => {
+      const site = await serve(pageDir, c.answer ? { answer: c.answer(await wasm()) } : {});
+      const context = await browser.newContext({ viewport: { width: 1000, height: 500 } });
+      try {
+        const page = await context.newPage();
+        const problems = watchProblems(page);
+        await page.goto(site.url);
+        await playable(page, 'on the first visit');
+        if (c.answer) {
+          // The worker's install, done or given up (then there is no registration left).
+          await until(page, n => n >= 2, 0, 'the worker\'s fetch of the .wasm',
+                      { seen: () => site.requests.filter(p => p === '/nuberapo.wasm').length });
+          await until(page, () => navigator.serviceWorker.getRegistration().then(r => !r || (!r.installing && !r.waiting)),
+                      null, 'the service worker\'s install to end');
+        }
+        if (c.damage) {
+          await until(page, inPage.controlled, null, 'the service worker to keep the page');
+          await page.evaluate(async d => {
+            const cache = await caches.open((await caches.keys())[0]);
+            await cache.put(d.file, new Response(d.body, { headers: { 'Content-Type': d.type } }));
+          }, c.damage);
+        }
+        await page.reload();
+        await playable(page, `on the visit after ${name}`);
+        await until(page, inPage.controlled, null, 'the service worker to keep the page');
+        site.setOffline(true);
+        await page.reload();
+        await playable(page, `offline after ${name}`);
+        assert.deepEqual(problems.filter(p => !/ERR_CONNECTION|Failed to load resource|net::/.test(p)), []);
+      } finally {
+        await context.close();
+        await site.close();
+      }
+    });
+  }
 });
