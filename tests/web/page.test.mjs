@@ -393,6 +393,15 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       says: /nuberapo\.wasm が壊れているか/,
     },
     'a missing .js': { file: 'nuberapo.js', fulfil: async () => ({ status: 404, body: 'not found' }), says: /nuberapo\.js が見つからないか/ },
+    'a nuberapo.js that does not parse': {
+      file: 'nuberapo.js', fulfil: async () => ({ status: 200, contentType: 'text/javascript', body: 'var Module = (;' }),
+      says: /nuberapo\.js が壊れているか.*SyntaxError/, expected: /Unexpected token/,
+    },
+    // page.js never runs, so index.html itself has to say what failed.
+    'a missing page.js': { file: 'page.js', fulfil: async () => ({ status: 404, body: 'not found' }), says: /page\.js を実行できませんでした/ },
+    'a page.js the server fails to give': {
+      file: 'page.js', fulfil: async () => ({ status: 500, body: 'internal error' }), says: /page\.js を実行できませんでした/,
+    },
   };
   for (const [name, c] of Object.entries(cases)) {
     test(`says so in the page for ${name}`, async () => {
@@ -408,7 +417,7 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       assert.match(await message.textContent(), /ゲームを読み込めませんでした/);
       assert.equal(await page.locator('#loading').isVisible(), false);
       // The browser itself reports the failed fetch; nothing else may go wrong.
-      assert.deepEqual(problems.filter(p => !/Failed to load resource|preload/.test(p)), []);
+      assert.deepEqual(problems.filter(p => !/Failed to load resource|preload/.test(p) && !c.expected?.test(p)), []);
       await context.close();
     });
   }
@@ -440,6 +449,19 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
     'a missing .js under a policy without \'unsafe-inline\'': {
       policy: strict, missing: 'nuberapo.js', says: /nuberapo\.js が見つからないか/, expected: /Failed to load resource/,
     },
+    'a policy that requires Trusted Types': {
+      policy: `${strict}; require-trusted-types-for 'script'`, says: /require-trusted-types-for 'script'.*nuberapo\.js/,
+      expected: /TrustedScriptURL|Trusted Type/,
+    },
+    // 'strict-dynamic' leaves 'self' out: page.js, which bears no nonce, never runs.
+    'a policy of a nonce and \'strict-dynamic\'': {
+      policy: "default-src 'self'; script-src 'nonce-c3RyaWN0' 'strict-dynamic' 'wasm-unsafe-eval'; style-src 'self'",
+      says: /page\.js を実行できませんでした.*Content-Security-Policy の script-src/, expected: /Loading the script .* violates/,
+    },
+    'a policy of connect-src \'none\'': {
+      policy: `${strict}; connect-src 'none'`, says: /Content-Security-Policy が nuberapo\.wasm を読み込むことを許していません。connect-src/,
+      expected: /nuberapo\.wasm.*(violates|Refused to connect)/,
+    },
   };
   for (const [name, c] of Object.entries(policies)) {
     test(`says so in the page for ${name}`, async () => {
@@ -463,6 +485,46 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       }
     });
   }
+
+  test('in a sandboxed frame, says the sandbox keeps the .wasm out, not the network', async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      await page.route('**/frame.html', route => route.fulfill({
+        contentType: 'text/html', body: '<!DOCTYPE html><iframe sandbox="allow-scripts" src="index.html" width="900" height="400"></iframe>' }));
+      await page.goto(server.url + 'frame.html');
+      const message = page.frameLocator('iframe').locator('#message');
+      await message.waitFor({ state: 'visible', timeout: 10000 })
+        .catch(() => { throw new Error('timed out waiting for the error message in a sandboxed frame'); });
+      assert.match(await message.textContent(), /ゲームを読み込めませんでした。.*sandbox.*allow-same-origin/);
+      assert.deepEqual(problems.filter(p => !/CORS|Failed to load resource|Failed to fetch/.test(p)), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a .wasm the server never answers is told once the time is up', async () => {
+    const held = await serve(pageDir, { answer: path => (path === '/nuberapo.wasm' ? { hold: true } : null) });
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      // The page's clock runs only when the test moves it: no waiting out the limit.
+      await page.clock.install();
+      await page.goto(held.url);
+      await until(page, n => n >= 1, 0, 'the request for the .wasm', { seen: () => held.requests.filter(p => p === '/nuberapo.wasm').length });
+      const message = page.locator('#message');
+      assert.equal(await message.isVisible(), false, 'no message while the time lasts');
+      await page.clock.runFor(31000);
+      await message.waitFor({ state: 'visible', timeout: 10000 })
+        .catch(() => { throw new Error('timed out waiting for the message about a .wasm that never came'); });
+      assert.match(await message.textContent(), /ゲームを読み込めませんでした。nuberapo\.wasm を頼んでから 30 秒たっても、サーバーから答えがありません/);
+      assert.equal(await page.locator('#loading').isVisible(), false);
+    } finally {
+      await context.close();
+      await held.close();
+    }
+  });
 
   test('opened as a file, says to serve the folder, and how', async () => {
     const context = await browser.newContext();
