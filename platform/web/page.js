@@ -357,6 +357,11 @@
     var hasTouch = ('ontouchstart' in window) || navigator.maxTouchPoints > 0;
     touch.hidden = !hasTouch;
     if (!hasTouch) return;
+    var releases = [];
+    // A page hidden or out of focus hears no more lifts: every held button is let go.
+    function releaseAll() { releases.forEach(function(release) { release(); }); }
+    window.addEventListener('blur', releaseAll);
+    document.addEventListener('visibilitychange', function() { if (document.visibilityState === 'hidden') releaseAll(); });
     touch.querySelectorAll('button[data-key]').forEach(function(button) {
       var key = Number(button.dataset.key);
       var repeat = null;
@@ -367,6 +372,10 @@
         clearInterval(repeat);
         repeat = null;
       }
+      releases.push(function() {
+        down = {};
+        stop();
+      });
       button.addEventListener('pointerdown', function(event) {
         event.preventDefault();
         if (stopped || modalWindow || !Module._nb_key_down) return;

@@ -342,38 +342,84 @@ describe('the game page', { skip: notReady || false }, () => {
     await context.close();
   });
 
-  test('a touch button held by two fingers repeats until the last one lifts', async () => {
-    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+  // Ways a held button is let go: its last finger lifts, or the page hears no more of the fingers.
+  const lettingGo = {
+    'the last finger lifts': finger => finger('pointerup', 2),
+    'the page loses the focus': (finger, page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+    'the page is hidden': (finger, page) => page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }),
+  };
+  for (const [name, letGo] of Object.entries(lettingGo)) {
+    test(`a touch button held by two fingers repeats until ${name}`, async () => {
+      const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      // The repeat's timers run only when the test moves the clock.
+      await page.clock.install();
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
+      await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+      await page.evaluate(() => {
+        window.keys = 0;
+        // The first call binds the export, replacing whatever Module held: make it before wrapping.
+        // (Left at position 0 has nowhere to go.)
+        Module._nb_key_down(37, 0);
+        const real = Module._nb_key_down;
+        Module._nb_key_down = (code, shift) => { ++window.keys; return real(code, shift); };
+      });
+      const finger = (type, pointerId) => page.getByRole('button', { name: '右へ' }).evaluate((button, [type, pointerId]) => {
+        button.dispatchEvent(new PointerEvent(type, { pointerId, pointerType: 'touch', isPrimary: pointerId === 1,
+                                                      bubbles: true, cancelable: true }));
+      }, [type, pointerId]);
+      const keys = () => page.evaluate(() => window.keys);
+      await finger('pointerdown', 1);
+      await finger('pointerdown', 2);
+      assert.equal(await keys(), 2, 'each finger down is a key');
+      await finger('pointerup', 1);
+      await page.clock.runFor(1000);
+      const held = await keys();
+      assert.ok(held >= 2 + 10, `the second finger still holds the key down (${held - 2} repeats in a second)`);
+      await letGo(finger, page);
+      await page.clock.runFor(1000);
+      assert.equal(await keys(), held, `no repeats once ${name}`);
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+
+  test('on a phone a pinch on the frame zooms nothing, while one beside it still zooms the page', async () => {
+    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 },
+                                               deviceScaleFactor: 2 });
     const page = await context.newPage();
     const problems = watchProblems(page);
-    // The repeat's timers run only when the test moves the clock.
-    await page.clock.install();
     await page.goto(server.url);
     await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
-    await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+    // Each zoom as it happens, with the pinch it came from.
     await page.evaluate(() => {
-      window.keys = 0;
-      // The first call binds the export, replacing whatever Module held: make it before wrapping.
-      // (Left at position 0 has nowhere to go.)
-      Module._nb_key_down(37, 0);
-      const real = Module._nb_key_down;
-      Module._nb_key_down = (code, shift) => { ++window.keys; return real(code, shift); };
+      window.zooms = [];
+      visualViewport.addEventListener('resize', () => window.zooms.push({ during: window.pinch, scale: visualViewport.scale }));
     });
-    const finger = (type, pointerId) => page.getByRole('button', { name: '右へ' }).evaluate((button, [type, pointerId]) => {
-      button.dispatchEvent(new PointerEvent(type, { pointerId, pointerType: 'touch', isPrimary: pointerId === 1,
-                                                    bubbles: true, cancelable: true }));
-    }, [type, pointerId]);
-    const keys = () => page.evaluate(() => window.keys);
-    await finger('pointerdown', 1);
-    await finger('pointerdown', 2);
-    assert.equal(await keys(), 2, 'each finger down is a key');
-    await finger('pointerup', 1);
-    await page.clock.runFor(1000);
-    const held = await keys();
-    assert.ok(held >= 2 + 10, `the second finger still holds the key down (${held - 2} repeats in a second)`);
-    await finger('pointerup', 2);
-    await page.clock.runFor(1000);
-    assert.equal(await keys(), held, 'no repeats once both fingers are up');
+    const cdp = await context.newCDPSession(page);
+    // Two fingers 20 CSS pixels apart, spread to `reach` either side of `at`.
+    async function pinch(at, reach) {
+      const points = d => [{ x: at.x - d, y: at.y, id: 0 }, { x: at.x + d, y: at.y, id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(10) });
+      for (let d = 20; d <= reach; d += 10) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(d) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    const frame = await frameBox(page);
+    assert.ok(frame.y > 120, `there is background above the frame (${frame.y})`);
+    await page.evaluate(() => { window.pinch = 'on the frame'; });
+    await pinch({ x: frame.x + frame.width / 2, y: frame.y + frame.height / 2 }, frame.width / 2 - 10);
+    // Touches are handled in order: once the second pinch has zoomed, the first would have.
+    await page.evaluate(() => { window.pinch = 'beside it'; });
+    await pinch({ x: 200, y: frame.y / 2 }, 150);
+    await page.waitForFunction(() => visualViewport.scale > 1, null, { timeout: 5000 })
+      .catch(() => { throw new Error('a pinch beside the frame did not zoom the page: this test would show nothing'); });
+    assert.deepEqual(await page.evaluate(() => window.zooms.filter(z => z.during === 'on the frame')), []);
     assert.deepEqual(problems, []);
     await context.close();
   });
