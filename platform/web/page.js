@@ -13,17 +13,26 @@
 
   function showMessage(text) {
     var box = $('message');
-    if (!box) return;
+    // Told before the body is parsed (page.js runs in the head): shown once it is.
+    if (!box) {
+      document.addEventListener('DOMContentLoaded', function() { showMessage(text); });
+      return;
+    }
     box.textContent = text;
     box.hidden = false;
   }
 
-  // Something the player must be told: the program could not load, or stopped.
+  // Something the player must be told: the program could not load, or stopped. The first cause found
+  // stays: what fails after it (an aborted fetch, say) follows from it.
+  var fatalShown = false;
   function fatal(text) {
+    if (fatalShown) return;
+    fatalShown = true;
     stopped = true;
+    showMessage(text);
     var loading = $('loading');
     if (loading) loading.hidden = true;
-    showMessage(text);
+    else document.addEventListener('DOMContentLoaded', function() { $('loading').hidden = true; });
   }
 
   function pictureCanvas(imageData, className) {
@@ -356,6 +365,11 @@
     var hasTouch = ('ontouchstart' in window) || navigator.maxTouchPoints > 0;
     touch.hidden = !hasTouch;
     if (!hasTouch) return;
+    var releases = [];
+    // A page hidden or out of focus hears no more lifts: every held button is let go.
+    function releaseAll() { releases.forEach(function(release) { release(); }); }
+    window.addEventListener('blur', releaseAll);
+    document.addEventListener('visibilitychange', function() { if (document.visibilityState === 'hidden') releaseAll(); });
     touch.querySelectorAll('button[data-key]').forEach(function(button) {
       var key = Number(button.dataset.key);
       var repeat = null;
@@ -366,6 +380,10 @@
         clearInterval(repeat);
         repeat = null;
       }
+      releases.push(function() {
+        down = {};
+        stop();
+      });
       button.addEventListener('pointerdown', function(event) {
         event.preventDefault();
         if (stopped || modalWindow || !Module._nb_key_down) return;
@@ -391,7 +409,16 @@
   // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
   // (No <link rel=preload> of the .wasm: WebKit does not match it to this fetch and fetches it twice.)
   var url = 'nuberapo.wasm';
-  var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
+  // A server that takes the request and never answers would leave the page loading for good.
+  var ANSWER_SECONDS = 30;
+  var abort = window.AbortController ? new AbortController() : null;
+  var answerLimit = setTimeout(function() {
+    fatal('ゲームを読み込めませんでした。' + url + ' を頼んでから ' + ANSWER_SECONDS + ' 秒たっても、サーバーから' +
+          '答えがありません。ネットワークを確かめて、ページを再読み込みしてください。');
+    if (abort) abort.abort();
+  }, ANSWER_SECONDS * 1000);
+  var compiled = fetch(url, {credentials: 'same-origin', signal: abort ? abort.signal : undefined}).then(function(response) {
+    clearTimeout(answerLimit);
     if (!response.ok) throw new Error(url + ' がサーバーから届きませんでした（HTTP ' + response.status + ' ' + response.statusText + '）。');
     var type = response.headers.get('Content-Type') || '';
     if (WebAssembly.compileStreaming && type.indexOf('application/wasm') === 0) return WebAssembly.compileStreaming(response);
@@ -400,15 +427,20 @@
   compiled.catch(function() {});  // reported once nuberapo.js asks for it
   // Some engines reject the compile with a message that does not name the policy; the report does.
   var policyForbidsWasm = false;
+  var policyForbidsFetch = false;
   document.addEventListener('securitypolicyviolation', function(event) {
     if (/wasm-eval|^eval$/.test(event.blockedURI)) policyForbidsWasm = true;
+    if (/^connect-src|^default-src/.test(event.effectiveDirective || event.violatedDirective || '') &&
+        event.blockedURI.indexOf(url) >= 0) policyForbidsFetch = true;
   });
+  var wasmAsked = false;
 
   // The program may arrive before the page's body is parsed: its windows wait for start().
   var bodyParsed;
   var bodyReady = new Promise(function(resolve) { bodyParsed = resolve; });
 
   function instantiateWasm(imports, done) {
+    wasmAsked = true;
     Promise.all([compiled, bodyReady]).then(function(ready) {
       var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function(instance) { return [instance, module]; });
@@ -423,6 +455,14 @@
         text = 'ファイルとして開いたページ（file://）からは ' + url + ' を読み込めません。フォルダーをウェブサーバーで' +
                '配信し、そのアドレスを開いてください（ソースツリーでは scripts/play_web.sh、フォルダーの中では ' +
                'python3 -m http.server で配信できます）。';
+      else if (policyForbidsFetch)
+        text = 'このページの Content-Security-Policy が ' + url + ' を読み込むことを許していません。connect-src に ' +
+               '\'self\' を加えてください（' + text + '）。';
+      // An opaque origin (a sandbox without allow-same-origin) may fetch nothing from the page's server.
+      else if (window.origin === 'null')
+        text = 'このページは、元のオリジンを持たない sandbox（iframe の sandbox 属性か Content-Security-Policy の sandbox）の' +
+               '中で開かれているため、' + url + ' を読み込めません。sandbox に allow-same-origin を加えるか、ページを直接' +
+               '開いてください（' + text + '）。';
       else if (error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError)
         text = url + ' が壊れているか途中までしか届いていないため、起動できません（' + text + '）。';
       else if (error instanceof TypeError)
@@ -467,11 +507,28 @@
   // The program's script, once Module is ready for it (the page preloads it meanwhile). Its handler
   // is set here, not in the page, so that a policy without 'unsafe-inline' still shows the message.
   var program = document.createElement('script');
-  program.src = 'nuberapo.js';
   program.addEventListener('error', function() {
     fatal('ゲームを読み込めませんでした。nuberapo.js が見つからないか、サーバーから届きませんでした。');
   });
-  document.head.appendChild(program);
+  // A script that arrives but cannot run (cut short, damaged) still loads: it just never asks for the program.
+  var programError = '';
+  window.addEventListener('error', function(event) {
+    if (/nuberapo\.js$/.test(event.filename || '')) programError = String(event.message || '');
+  });
+  program.addEventListener('load', function() {
+    if (!wasmAsked) fatal('ゲームを読み込めませんでした。nuberapo.js が壊れているか途中までしか届いていないため、' +
+                          '起動できません' + (programError ? '（' + programError + '）' : '') + '。');
+  });
+  try {
+    program.src = 'nuberapo.js';
+  } catch (error) {
+    // Trusted Types accept no plain address for a script.
+    fatal('ゲームを読み込めませんでした。このページの Content-Security-Policy の require-trusted-types-for \'script\' が、' +
+          'nuberapo.js を読み込ませません（' + String(error && error.message || error) + '）。');
+  }
+  if (!fatalShown) document.head.appendChild(program);
+  // The page's own message for a page.js that never ran (see page.css) gives way to this script's.
+  document.documentElement.classList.add('page-js');
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 })();

@@ -38,8 +38,8 @@ function chromiumDriver() {
       // As root, Chromium starts only without its sandbox.
       const browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox'] });
       return {
-        async newPage(viewport) {
-          const context = await browser.newContext({ viewport });
+        async newPage(viewport, { phone } = {}) {
+          const context = await browser.newContext({ viewport, ...(phone ? { hasTouch: true, isMobile: true, deviceScaleFactor: 2 } : {}) });
           const page = await context.newPage();
           const cdp = await context.newCDPSession(page);
           const problems = [];
@@ -64,6 +64,7 @@ function chromiumDriver() {
               }
             },
             press: key => page.keyboard.press(key),
+            tap: (x, y) => page.touchscreen.tap(x, y),
             resize: size => page.setViewportSize(size),
             close: () => context.close(),
           };
@@ -80,12 +81,18 @@ function firefoxDriver() {
     name: 'firefox',
     notReady: () => (existsSync(FIREFOX) ? '' : `no Firefox at ${FIREFOX} (scripts/setup.sh installs firefox-esr)`),
     async launch() {
-      const browser = await puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true });
+      const start = prefs => puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true, extraPrefsFirefox: prefs });
+      const browser = await start({});
+      // Firefox takes touch input over WebDriver BiDi, but tells a page of a touch screen only where
+      // there is one: this pref, Firefox's own for tests, says there is. It holds for the whole browser,
+      // so phone pages get a browser of their own.
+      let phoneBrowser = null;
       return {
-        async newPage(viewport) {
-          const context = await browser.createBrowserContext();
+        async newPage(viewport, { phone } = {}) {
+          if (phone && !phoneBrowser) phoneBrowser = await start({ 'dom.maxtouchpoints.testing.value': 5 });
+          const context = await (phone ? phoneBrowser : browser).createBrowserContext();
           const page = await context.newPage();
-          await page.setViewport(viewport);
+          await page.setViewport({ ...viewport, ...(phone ? { deviceScaleFactor: 2, hasTouch: true, isMobile: true } : {}) });
           const problems = [];
           page.on('pageerror', error => problems.push(`page error: ${error.message}`));
           page.on('console', m => {
@@ -105,13 +112,17 @@ function firefoxDriver() {
               await page.keyboard.press(last);
               for (const k of keys.reverse()) await page.keyboard.up(k);
             },
+            tap: (x, y) => page.touchscreen.tap(x, y),
             resize: size => page.setViewport(size),
             close: () => context.close(),
             page,  // for what only puppeteer does (screenshots)
           };
           return self;
         },
-        close: () => browser.close(),
+        close: async () => {
+          await phoneBrowser?.close();
+          await browser.close();
+        },
       };
     },
   };

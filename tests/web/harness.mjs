@@ -16,8 +16,10 @@ const types = {
 };
 
 // Serves `dir` on 127.0.0.1 at a free port; resolves to {url, close, serveFrom, setOffline, requests}.
-// options.headers go out with every response (a Content-Security-Policy, say). serveFrom(dir) serves
-// another folder from then on (a new build); setOffline(true) drops every request, like a lost network.
+// options.headers go out with every response (a Content-Security-Policy, say). options.answer(path, n),
+// for the nth request (from 1) of a path, may answer instead: {status, type, body}, or {hold: true} for
+// an answer that never comes. serveFrom(dir) serves another folder from then on (a new build);
+// setOffline(true) drops every request, like a lost network.
 // For a test file: the page served and the driver's browser started before its tests, both stopped
 // after them; nothing starts when `skip` gives a reason. The returned object holds them meanwhile.
 export function servedBrowser(driver, skip) {
@@ -45,6 +47,13 @@ export function serve(dir, options = {}) {
     }
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     requests.push(path);
+    const answer = options.answer?.(path, requests.filter(p => p === path).length);
+    if (answer?.hold) return;
+    if (answer) {
+      response.writeHead(answer.status ?? 200, { 'Content-Type': answer.type || types[extname(path)] || 'text/plain', ...options.headers });
+      response.end(answer.body);
+      return;
+    }
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
     if (!file.startsWith(normalize(root))) {
       response.writeHead(403).end();

@@ -200,6 +200,50 @@ export const mainTests = {
     }
   },
 
+  // page.js never ran: index.html itself says so, in every engine, and the loading line is gone.
+  'a page.js the server cannot give is told by the page itself': async p => {
+    const broken = await serve(pageDir, { answer: path => (path === '/page.js' ? { status: 500, body: 'internal error' } : null) });
+    try {
+      await p.goto(broken.url);
+      const text = await p.waitFor(() => {
+        const box = document.getElementById('message');
+        return getComputedStyle(box).display !== 'none' && box.textContent;
+      }, null, 'the page\'s own message');
+      assert.match(text, /ゲームを読み込めませんでした。page\.js を実行できませんでした/);
+      assert.equal(await p.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
+    } finally {
+      await p.goto('about:blank');
+      await broken.close();
+    }
+    p.problems.length = 0;  // the browser's own report of the failed load
+  },
+
+  'on a phone the ← and → buttons under the frame walk': {
+    phone: true,
+    viewport: { width: 400, height: 700 },
+    skip: { webkit: 'WebKitWebDriver in WebKitGTK plays a touch action as a mouse (pointerType "mouse") and its ' +
+                    'MiniBrowser tells a page of no touch screen (no ontouchstart, maxTouchPoints 0): the buttons never show' },
+    run: async p => {
+      await openGame(p, session.server.url);
+      assert.equal(await p.evaluate(() => !document.getElementById('touch').hidden), true, 'the touch buttons are shown');
+      const [frameBottom, buttonsTop] = await p.evaluate(() => [
+        document.querySelector('.window.main canvas.frame').getBoundingClientRect().bottom,
+        document.getElementById('touch').getBoundingClientRect().top]);
+      assert.ok(buttonsTop >= frameBottom, `the buttons (from ${buttonsTop}) are below the frame (to ${frameBottom})`);
+      const right = await centreOf(p, '#touch button[data-key="39"]');
+      const left = await centreOf(p, '#touch button[data-key="37"]');
+      let text = await caption(p);
+      await p.tap(right.x, right.y);
+      text = await captionAfter(p, text, 'a tap on →');
+      const { pos } = parseCaption(text);
+      if (pos > 0) {
+        await p.tap(left.x, left.y);
+        assert.equal(parseCaption(await captionAfter(p, text, 'a tap on ←')).pos, pos - 1);
+      }
+      assert.equal(await boxIsUp(p), false, 'a tap on a button is no press on the frame');
+    },
+  },
+
   // Opened at each size, then made the next size: the window is centred in the viewport each time.
   ...Object.fromEntries(viewports.map((viewport, i) => [`the main window is centred in a ${sizeName(viewport)} viewport`, {
     viewport,
@@ -267,9 +311,9 @@ export const mainTests = {
 
 describe(`the page's main tests in ${driver.name}`, { skip: notReady || false }, () => {
   for (const [name, entry] of Object.entries(mainTests)) {
-    const { viewport = { width: 1000, height: 500 }, skip = {}, run } = typeof entry === 'function' ? { run: entry } : entry;
+    const { viewport = { width: 1000, height: 500 }, phone = false, skip = {}, run } = typeof entry === 'function' ? { run: entry } : entry;
     test(name, { skip: skip[driver.name] || false }, async () => {
-      const p = await session.browser.newPage(viewport);
+      const p = await session.browser.newPage(viewport, { phone });
       try {
         await run(p);
         assert.deepEqual(p.problems, []);

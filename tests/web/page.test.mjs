@@ -356,38 +356,84 @@ describe('the game page', { skip: notReady || false }, () => {
     await context.close();
   });
 
-  test('a touch button held by two fingers repeats until the last one lifts', async () => {
-    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+  // Ways a held button is let go: its last finger lifts, or the page hears no more of the fingers.
+  const lettingGo = {
+    'the last finger lifts': finger => finger('pointerup', 2),
+    'the page loses the focus': (finger, page) => page.evaluate(() => window.dispatchEvent(new Event('blur'))),
+    'the page is hidden': (finger, page) => page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }),
+  };
+  for (const [name, letGo] of Object.entries(lettingGo)) {
+    test(`a touch button held by two fingers repeats until ${name}`, async () => {
+      const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 } });
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      // The repeat's timers run only when the test moves the clock.
+      await page.clock.install();
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
+      await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+      await page.evaluate(() => {
+        window.keys = 0;
+        // The first call binds the export, replacing whatever Module held: make it before wrapping.
+        // (Left at position 0 has nowhere to go.)
+        Module._nb_key_down(37, 0);
+        const real = Module._nb_key_down;
+        Module._nb_key_down = (code, shift) => { ++window.keys; return real(code, shift); };
+      });
+      const finger = (type, pointerId) => page.getByRole('button', { name: '右へ' }).evaluate((button, [type, pointerId]) => {
+        button.dispatchEvent(new PointerEvent(type, { pointerId, pointerType: 'touch', isPrimary: pointerId === 1,
+                                                      bubbles: true, cancelable: true }));
+      }, [type, pointerId]);
+      const keys = () => page.evaluate(() => window.keys);
+      await finger('pointerdown', 1);
+      await finger('pointerdown', 2);
+      assert.equal(await keys(), 2, 'each finger down is a key');
+      await finger('pointerup', 1);
+      await page.clock.runFor(1000);
+      const held = await keys();
+      assert.ok(held >= 2 + 10, `the second finger still holds the key down (${held - 2} repeats in a second)`);
+      await letGo(finger, page);
+      await page.clock.runFor(1000);
+      assert.equal(await keys(), held, `no repeats once ${name}`);
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+
+  test('on a phone a pinch on the frame zooms nothing, while one beside it still zooms the page', async () => {
+    const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 400, height: 700 },
+                                               deviceScaleFactor: 2 });
     const page = await context.newPage();
     const problems = watchProblems(page);
-    // The repeat's timers run only when the test moves the clock.
-    await page.clock.install();
     await page.goto(server.url);
     await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 });
-    await page.clock.pauseAt(await page.evaluate(() => Date.now()) + 1000);
+    // Each zoom as it happens, with the pinch it came from.
     await page.evaluate(() => {
-      window.keys = 0;
-      // The first call binds the export, replacing whatever Module held: make it before wrapping.
-      // (Left at position 0 has nowhere to go.)
-      Module._nb_key_down(37, 0);
-      const real = Module._nb_key_down;
-      Module._nb_key_down = (code, shift) => { ++window.keys; return real(code, shift); };
+      window.zooms = [];
+      visualViewport.addEventListener('resize', () => window.zooms.push({ during: window.pinch, scale: visualViewport.scale }));
     });
-    const finger = (type, pointerId) => page.getByRole('button', { name: '右へ' }).evaluate((button, [type, pointerId]) => {
-      button.dispatchEvent(new PointerEvent(type, { pointerId, pointerType: 'touch', isPrimary: pointerId === 1,
-                                                    bubbles: true, cancelable: true }));
-    }, [type, pointerId]);
-    const keys = () => page.evaluate(() => window.keys);
-    await finger('pointerdown', 1);
-    await finger('pointerdown', 2);
-    assert.equal(await keys(), 2, 'each finger down is a key');
-    await finger('pointerup', 1);
-    await page.clock.runFor(1000);
-    const held = await keys();
-    assert.ok(held >= 2 + 10, `the second finger still holds the key down (${held - 2} repeats in a second)`);
-    await finger('pointerup', 2);
-    await page.clock.runFor(1000);
-    assert.equal(await keys(), held, 'no repeats once both fingers are up');
+    const cdp = await context.newCDPSession(page);
+    // Two fingers 20 CSS pixels apart, spread to `reach` either side of `at`.
+    async function pinch(at, reach) {
+      const points = d => [{ x: at.x - d, y: at.y, id: 0 }, { x: at.x + d, y: at.y, id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(10) });
+      for (let d = 20; d <= reach; d += 10) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(d) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    const frame = await frameBox(page);
+    assert.ok(frame.y > 120, `there is background above the frame (${frame.y})`);
+    await page.evaluate(() => { window.pinch = 'on the frame'; });
+    await pinch({ x: frame.x + frame.width / 2, y: frame.y + frame.height / 2 }, frame.width / 2 - 10);
+    // Touches are handled in order: once the second pinch has zoomed, the first would have.
+    await page.evaluate(() => { window.pinch = 'beside it'; });
+    await pinch({ x: 200, y: frame.y / 2 }, 150);
+    await page.waitForFunction(() => visualViewport.scale > 1, null, { timeout: 5000 })
+      .catch(() => { throw new Error('a pinch beside the frame did not zoom the page: this test would show nothing'); });
+    assert.deepEqual(await page.evaluate(() => window.zooms.filter(z => z.during === 'on the frame')), []);
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -407,6 +453,15 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       says: /nuberapo\.wasm が壊れているか/,
     },
     'a missing .js': { file: 'nuberapo.js', fulfil: async () => ({ status: 404, body: 'not found' }), says: /nuberapo\.js が見つからないか/ },
+    'a nuberapo.js that does not parse': {
+      file: 'nuberapo.js', fulfil: async () => ({ status: 200, contentType: 'text/javascript', body: 'var Module = (;' }),
+      says: /nuberapo\.js が壊れているか.*SyntaxError/, expected: /Unexpected token/,
+    },
+    // page.js never runs, so index.html itself has to say what failed.
+    'a missing page.js': { file: 'page.js', fulfil: async () => ({ status: 404, body: 'not found' }), says: /page\.js を実行できませんでした/ },
+    'a page.js the server fails to give': {
+      file: 'page.js', fulfil: async () => ({ status: 500, body: 'internal error' }), says: /page\.js を実行できませんでした/,
+    },
   };
   for (const [name, c] of Object.entries(cases)) {
     test(`says so in the page for ${name}`, async () => {
@@ -422,7 +477,7 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
       assert.match(await message.textContent(), /ゲームを読み込めませんでした/);
       assert.equal(await page.locator('#loading').isVisible(), false);
       // The browser itself reports the failed fetch; nothing else may go wrong.
-      assert.deepEqual(problems.filter(p => !/Failed to load resource|preload/.test(p)), []);
+      assert.deepEqual(problems.filter(p => !/Failed to load resource|preload/.test(p) && !c.expected?.test(p)), []);
       await context.close();
     });
   }
@@ -454,6 +509,19 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
     'a missing .js under a policy without \'unsafe-inline\'': {
       policy: strict, missing: 'nuberapo.js', says: /nuberapo\.js が見つからないか/, expected: /Failed to load resource/,
     },
+    'a policy that requires Trusted Types': {
+      policy: `${strict}; require-trusted-types-for 'script'`, says: /require-trusted-types-for 'script'.*nuberapo\.js/,
+      expected: /TrustedScriptURL|Trusted Type/,
+    },
+    // 'strict-dynamic' leaves 'self' out: page.js, which bears no nonce, never runs.
+    'a policy of a nonce and \'strict-dynamic\'': {
+      policy: "default-src 'self'; script-src 'nonce-c3RyaWN0' 'strict-dynamic' 'wasm-unsafe-eval'; style-src 'self'",
+      says: /page\.js を実行できませんでした.*Content-Security-Policy の script-src/, expected: /Loading the script .* violates/,
+    },
+    'a policy of connect-src \'none\'': {
+      policy: `${strict}; connect-src 'none'`, says: /Content-Security-Policy が nuberapo\.wasm を読み込むことを許していません。connect-src/,
+      expected: /nuberapo\.wasm.*(violates|Refused to connect)/,
+    },
   };
   for (const [name, c] of Object.entries(policies)) {
     test(`says so in the page for ${name}`, async () => {
@@ -478,6 +546,46 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
     });
   }
 
+  test('in a sandboxed frame, says the sandbox keeps the .wasm out, not the network', async () => {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      const problems = watchProblems(page);
+      await page.route('**/frame.html', route => route.fulfill({
+        contentType: 'text/html', body: '<!DOCTYPE html><iframe sandbox="allow-scripts" src="index.html" width="900" height="400"></iframe>' }));
+      await page.goto(server.url + 'frame.html');
+      const message = page.frameLocator('iframe').locator('#message');
+      await message.waitFor({ state: 'visible', timeout: 10000 })
+        .catch(() => { throw new Error('timed out waiting for the error message in a sandboxed frame'); });
+      assert.match(await message.textContent(), /ゲームを読み込めませんでした。.*sandbox.*allow-same-origin/);
+      assert.deepEqual(problems.filter(p => !/CORS|Failed to load resource|Failed to fetch/.test(p)), []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a .wasm the server never answers is told once the time is up', async () => {
+    const held = await serve(pageDir, { answer: path => (path === '/nuberapo.wasm' ? { hold: true } : null) });
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      // The page's clock runs only when the test moves it: no waiting out the limit.
+      await page.clock.install();
+      await page.goto(held.url);
+      await until(page, n => n >= 1, 0, 'the request for the .wasm', { seen: () => held.requests.filter(p => p === '/nuberapo.wasm').length });
+      const message = page.locator('#message');
+      assert.equal(await message.isVisible(), false, 'no message while the time lasts');
+      await page.clock.runFor(31000);
+      await message.waitFor({ state: 'visible', timeout: 10000 })
+        .catch(() => { throw new Error('timed out waiting for the message about a .wasm that never came'); });
+      assert.match(await message.textContent(), /ゲームを読み込めませんでした。nuberapo\.wasm を頼んでから 30 秒たっても、サーバーから答えがありません/);
+      assert.equal(await page.locator('#loading').isVisible(), false);
+    } finally {
+      await context.close();
+      await held.close();
+    }
+  });
+
   test('opened as a file, says to serve the folder, and how', async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -494,9 +602,10 @@ describe('a page whose program cannot load', { skip: notReady || false }, () => 
 });
 
 // Polls an async condition in the page (waitForFunction takes a promise for a true value).
-async function until(page, fn, arg, what, timeout = 20000) {
+// With `seen`, fn is asked of what seen() gives in Node instead (the test server's requests, say).
+async function until(page, fn, arg, what, { timeout = 20000, seen } = {}) {
   for (const end = Date.now() + timeout; ;) {
-    if (await page.evaluate(fn, arg)) return;
+    if (seen ? fn(seen()) : await page.evaluate(fn, arg)) return;
     if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
     await new Promise(resolve => setTimeout(resolve, 100));
   }
@@ -510,8 +619,11 @@ describe('a second visit', { skip: notReady || false }, () => {
   };
 
   async function playable(page, what) {
-    await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 10000 })
+    await page.waitForFunction(() => window.nuberapoFirstFramePainted || !document.getElementById('message').hidden, null,
+                               { timeout: 10000 })
       .catch(() => { throw new Error(`timed out waiting for the first frame ${what}`); });
+    const message = await page.evaluate(() => !document.getElementById('message').hidden && document.getElementById('message').textContent);
+    assert.equal(message, false, `the page's message ${what}`);
     const before = await caption(page);
     await page.keyboard.press('ArrowRight');
     await captionAfter(page, before, `ArrowRight ${what}`);
@@ -540,13 +652,16 @@ describe('a second visit', { skip: notReady || false }, () => {
       await cp(pageDir, scratch, { recursive: true });
       const index = join(scratch, 'index.html');
       await writeFile(index, (await readFile(index, 'utf8')).replace('<head>', '<head>\n<meta name="build" content="next">'));
-      const files = /var FILES = \[(.*)\];/.exec(await readFile(join(pageDir, 'sw.js'), 'utf8'))[1].replace(/'/g, '').split(', ');
+      const files = [...(await readFile(join(pageDir, 'sw.js'), 'utf8')).matchAll(/'([^']+)': '[0-9a-f]{64}'/g)].map(m => m[1]);
+      assert.ok(files.includes('nuberapo.wasm') && files.includes('index.html'), `the files sw.js keeps: ${files}`);
       execFileSync('cmake', [`-DFOLDER=${scratch}`, `-DTEMPLATE=${join(sourceDir, 'sw.js.in')}`, `-DOUTPUT=${join(scratch, 'sw.js')}`,
                              `-DFILES=${files.join('|')}`, '-P', join(sourceDir, 'offline.cmake')]);
       site.serveFrom(scratch);
       site.setOffline(false);
       await page.reload();
-      // This visit may still be the old build; the new one is kept meanwhile and replaces the old.
+      // This visit is still the old build, whole; the new one is kept meanwhile and replaces the old.
+      await playable(page, 'on the first visit after the new build was served');
+      assert.equal(await page.evaluate(inPage.build), '', 'the first visit after a new build is the old one');
       await until(page, name => caches.keys().then(k => k.length === 1 && k[0] !== name), first,
                   'the new build\'s cache to replace the old one');
       await page.reload();
@@ -559,4 +674,53 @@ describe('a second visit', { skip: notReady || false }, () => {
       await rm(scratch, { recursive: true, force: true });
     }
   });
+
+  // One bad answer, or a kept file gone bad, must not break the game in this browser for good:
+  // the worker keeps only this build's bytes, and a kept file found bad comes again from the network.
+  const wasm = () => readFile(join(pageDir, 'nuberapo.wasm'));
+  const bad = {
+    'the .wasm cut short to the worker\'s own fetch as it installs': {
+      answer: bytes => (path, n) => (path === '/nuberapo.wasm' && n === 2 ? { body: bytes.subarray(0, 40000) } : null),
+    },
+    'a .wasm in the cache cut short': { damage: { file: 'nuberapo.wasm', type: 'application/wasm', body: 'cut' } },
+    'a damaged nuberapo.js in the cache': { damage: { file: 'nuberapo.js', type: 'text/javascript', body: 'var Module = (;' } },
+    'an empty page.js in the cache': { damage: { file: 'page.js', type: 'text/javascript', body: '' } },
+    'an error page as index.html in the cache': { damage: { file: 'index.html', type: 'text/html', body: '<p>502 Bad Gateway' } },
+  };
+  for (const [name, c] of Object.entries(bad)) {
+    test(`after ${name}, the next visit plays, and so does the one after it offline`, async () => {
+      const site = await serve(pageDir, c.answer ? { answer: c.answer(await wasm()) } : {});
+      const context = await browser.newContext({ viewport: { width: 1000, height: 500 } });
+      try {
+        const page = await context.newPage();
+        const problems = watchProblems(page);
+        await page.goto(site.url);
+        await playable(page, 'on the first visit');
+        if (c.answer) {
+          // The worker's install, done or given up (then there is no registration left).
+          await until(page, n => n >= 2, 0, 'the worker\'s fetch of the .wasm',
+                      { seen: () => site.requests.filter(p => p === '/nuberapo.wasm').length });
+          await until(page, () => navigator.serviceWorker.getRegistration().then(r => !r || (!r.installing && !r.waiting)),
+                      null, 'the service worker\'s install to end');
+        }
+        if (c.damage) {
+          await until(page, inPage.controlled, null, 'the service worker to keep the page');
+          await page.evaluate(async d => {
+            const cache = await caches.open((await caches.keys())[0]);
+            await cache.put(d.file, new Response(d.body, { headers: { 'Content-Type': d.type } }));
+          }, c.damage);
+        }
+        await page.reload();
+        await playable(page, `on the visit after ${name}`);
+        await until(page, inPage.controlled, null, 'the service worker to keep the page');
+        site.setOffline(true);
+        await page.reload();
+        await playable(page, `offline after ${name}`);
+        assert.deepEqual(problems.filter(p => !/ERR_CONNECTION|Failed to load resource|net::/.test(p)), []);
+      } finally {
+        await context.close();
+        await site.close();
+      }
+    });
+  }
 });
