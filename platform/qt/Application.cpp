@@ -15,7 +15,10 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +76,40 @@ void OpenClosedStandardStreams() {
   }
 }
 
+// Written to a pipe whose reader has gone (`nuberapo 2>&1 | true`), Qt's first warning would end the
+// program by SIGPIPE before any window; a failed write to stderr is harmless instead.
+void SurviveClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+// Qt takes a scale factor of zero, below zero or no number at all as it is, and then paints into a
+// surface of impossible size. Such a setting is said and left out, so the game plays at the screen's scale.
+bool PositiveNumber(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value) && value > 0;
+}
+void IgnoreBadScaleFactors() {
+  const std::string factor = Env("QT_SCALE_FACTOR");
+  if (!factor.empty() && !PositiveNumber(factor)) {
+    std::fprintf(stderr, "nuberapo: QT_SCALE_FACTOR=%s is not a positive number; ignored\n", factor.c_str());
+    unsetenv("QT_SCALE_FACTOR");
+  }
+  // "2;1" or "HDMI-1=2;DP-1=1", one factor a screen.
+  const std::string screens = Env("QT_SCREEN_SCALE_FACTORS");
+  std::size_t start = 0;
+  while (!screens.empty() && start <= screens.size()) {
+    const std::size_t end = std::min(screens.find_first_of(";,", start), screens.size());
+    const std::string entry = screens.substr(start, end - start);
+    const std::size_t equals = entry.find('=');
+    if (!entry.empty() && !PositiveNumber(equals == std::string::npos ? entry : entry.substr(equals + 1))) {
+      std::fprintf(stderr, "nuberapo: QT_SCREEN_SCALE_FACTORS=%s holds a factor that is not a positive number; ignored\n",
+                   screens.c_str());
+      unsetenv("QT_SCREEN_SCALE_FACTORS");
+      break;
+    }
+    start = end + 1;
+  }
+}
+
 // What Qt says while its platform starts; a platform that cannot start ends in qFatal.
 struct HeldMessage {
   QtMsgType type;
@@ -111,6 +148,8 @@ namespace backend {
 void Initialize() {
   if (app) return;
   OpenClosedStandardStreams();
+  SurviveClosedPipes();
+  IgnoreBadScaleFactors();
   CheckDisplay();
   // PictureScale (Scaling.h) as Qt takes it: Qt lays every window out at the scale it reports.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);

@@ -42,4 +42,18 @@ for case in "96|100 %" "120|125 %" "144|150 %" "192|200 %"; do
   echo "$dpi DPI ($what): $size, blocks of ${k}x$k"
   close_and_expect_clean_exit 20 "$game"
 done
+# A scale factor that is no positive number is said and left out: the game plays at scale 1.
+for factor in -1 0 abc; do
+  QT_SCALE_FACTOR=$factor start_game "$1"
+  await_window game 20 "the main window with QT_SCALE_FACTOR=$factor" '^20 \[0/250\]$'
+  [ "$(client_size "$game")" = 300x55 ] ||
+    fail "with QT_SCALE_FACTOR=$factor the window is $(client_size "$game"), not 300x55"
+  on_timeout=uneven wait_for 15 "the frame with QT_SCALE_FACTOR=$factor" blocks_even 1
+  press "$game" Right
+  wait_for 10 "a step with QT_SCALE_FACTOR=$factor" title_matches "$game" '^[0-9]+ \[1/250\]$'
+  close_and_expect_clean_exit 20 "$game"
+  grep -q "QT_SCALE_FACTOR=$factor is not a positive number" "$out/game.stderr" ||
+    fail "nothing said of QT_SCALE_FACTOR=$factor: $(head -c 300 "$out/game.stderr")"
+  echo "QT_SCALE_FACTOR=$factor: said and left out"
+done
 echo "PASS"
