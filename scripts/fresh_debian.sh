@@ -35,9 +35,9 @@ while [ $# -gt 1 ]; do
 done
 [ $# -eq 1 ] || usage
 case "$1" in
-  play | scripts/play.sh) what=play ;;
-  web | scripts/play_web.sh) what=web ;;
-  test | scripts/test.sh) what=test ;;
+  play | scripts/play.sh) what="play" ;;
+  web | scripts/play_web.sh) what="web" ;;
+  test | scripts/test.sh) what="test" ;;
   *) usage ;;
 esac
 script=scripts/$what.sh
