@@ -57,7 +57,11 @@ commit=$(git -C "$repo" rev-parse --verify --quiet "$ref^{commit}") || die "no c
 start=$SECONDS
 if [ ! -e "$dir/.fresh-debian" ]; then
   [ -z "$(ls -A "$dir")" ] || die "$dir is neither empty nor a chroot this script made"
-  debootstrap --variant=minbase bookworm "$dir" "$mirror"
+  # debootstrap breaks on a path with spaces, so it is given one without, linked to the folder.
+  link=$(mktemp -d -p /tmp fresh-debian.XXXXXX)
+  ln -s "$dir" "$link/root"
+  debootstrap --variant=minbase bookworm "$link/root" "$mirror"
+  rm -r "$link"
   cat >"$dir/etc/apt/sources.list" <<EOF
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
