@@ -128,11 +128,13 @@ mnt /tmp -t tmpfs -o mode=1777,nosuid,nodev tmpfs
 mnt /run -t tmpfs -o mode=755,nosuid,nodev tmpfs
 [ -z "$display" ] || mnt /tmp/.X11-unix --bind /tmp/.X11-unix
 
+# Up to date, as the installer leaves a new machine, so the figures are the command's alone.
+chroot "$dir" apt-get update -qq
+chroot "$dir" env DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq >/dev/null
 home=/root
 if [ "$user" != root ]; then
   home=/home/$user
   if ! chroot "$dir" id "$user" >/dev/null 2>&1; then
-    chroot "$dir" apt-get update -qq
     chroot "$dir" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sudo >/dev/null
     chroot "$dir" useradd -m -s /bin/bash -G sudo "$user"
     # No password: nobody is there to type it.
