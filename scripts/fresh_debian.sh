@@ -67,7 +67,8 @@ deb $mirror bookworm main
 deb $mirror bookworm-updates main
 deb ${mirror%/debian}/debian-security bookworm-security main
 EOF
-  printf '127.0.0.1 localhost\n::1 localhost ip6-localhost ip6-loopback\n' >"$dir/etc/hosts"
+  # It shares the host's name, which sudo looks up.
+  printf '127.0.0.1 localhost\n127.0.1.1 %s\n::1 localhost ip6-localhost ip6-loopback\n' "$(hostname)" >"$dir/etc/hosts"
   touch "$dir/.fresh-debian"
 fi
 cp /etc/resolv.conf "$dir/etc/resolv.conf"
