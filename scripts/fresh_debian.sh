@@ -72,6 +72,11 @@ EOF
   touch "$dir/.fresh-debian"
 fi
 cp /etc/resolv.conf "$dir/etc/resolv.conf"
+# The host's own certificate authorities (a proxy's, say), as the chroot goes out through its network;
+# installing ca-certificates takes them in.
+mkdir -p "$dir/usr/local/share/ca-certificates"
+[ ! -d /usr/local/share/ca-certificates ] || cp -r /usr/local/share/ca-certificates/. "$dir/usr/local/share/ca-certificates/"
+[ ! -x "$dir/usr/sbin/update-ca-certificates" ] || chroot "$dir" update-ca-certificates >/dev/null
 
 mounted=()
 mnt() { # mnt TARGET mount-arguments...: mounts and remembers it for the cleanup
