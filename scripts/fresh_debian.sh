@@ -157,6 +157,7 @@ git -C "$clone" checkout --quiet --detach "$commit"
 chroot "$dir" chown -R "$user:" "$home/nuberapo"
 
 log=$dir/fresh-$what.log
+rm -f "$log" # an address from an earlier run must not be taken for this one's
 packages_before=$(packages) debs_before=$(debs)
 echo "=== $script at $(git -C "$repo" log -1 --format='%h %s' "$commit") as $user; output in $log"
 stamp() { while IFS= read -r line; do printf '%5d %s\n' $((SECONDS - cmd_start)) "$line"; done | tee "$log"; }
