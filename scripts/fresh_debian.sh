@@ -14,6 +14,7 @@
 #     --mirror URL   Debian mirror (default: http://deb.debian.org/debian)
 #
 # It prints the elapsed time, the packages the command installed and their download size.
+# One run at a time in a chroot: at its end it stops every process whose root is that chroot.
 # Remove a chroot after the script has ended with: rm -rf --one-file-system DIR
 set -euo pipefail
 
