@@ -14,7 +14,7 @@
 #     --mirror URL   Debian mirror (default: http://deb.debian.org/debian)
 #
 # It prints the elapsed time, the packages the command installed and their download size.
-# One run at a time in a chroot: at its end it stops every process whose root is that chroot.
+# One run at a time in a chroot (a lock sees to it): at its end it stops every process there.
 # Remove a chroot after the script has ended with: rm -rf --one-file-system DIR
 set -euo pipefail
 
@@ -51,6 +51,8 @@ dir=${dir:-/var/tmp/nuberapo-fresh-$what}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd -P)
 [ "$dir" != / ] || die "--dir must not be /"
+exec 9<"$dir"
+flock -n 9 || die "another run is using $dir"
 commit=$(git -C "$repo" rev-parse --verify --quiet "$ref^{commit}") || die "no commit '$ref' in $repo"
 
 # A fresh machine: minbase, its own package lists as an installed Debian has them, a
