@@ -170,7 +170,7 @@ pass=()
 [ -z "$display" ] || pass+=("DISPLAY=$display")
 [ -z "${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || pass+=("CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL")
 env -u DISPLAY -u CMAKE_BUILD_PARALLEL_LEVEL "${pass[@]}" chroot "$dir" runuser -l -w DISPLAY,CMAKE_BUILD_PARALLEL_LEVEL "$user" \
-  -c "cd ~/nuberapo && exec $script" > >(stamp) 2>&1 </dev/null &
+  -c "cd ~/nuberapo && exec $script" > >(stamp) 2>&1 </dev/null 9<&- &
 pid=$!
 
 running() { kill -0 "$pid" 2>/dev/null; }
