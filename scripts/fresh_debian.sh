@@ -190,7 +190,7 @@ elif [ "$what" = web ]; then
   url=""
   while running && [ -z "$url" ]; do
     sleep 1
-    url=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$log" | head -n1 || true)
+    url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/' "$log" | head -n1 || true)
   done
   if [ -n "$url" ]; then
     for f in index.html sw.js icon-192.png icon-512.png nuberapo.wasm; do
