@@ -192,6 +192,8 @@ elif [ "$what" = web ]; then
     sleep 1
     url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/' "$log" | head -n1 || true)
   done
+  # The address is printed just before the server starts listening.
+  while [ -n "$url" ] && running && ! curl -s -o /dev/null "$url"; do sleep 0.2; done
   if [ -n "$url" ]; then
     for f in index.html sw.js icon-192.png icon-512.png nuberapo.wasm; do
       curl -fsS -o /dev/null -w "=== $url$f: %{http_code}, %{size_download} bytes\n" "$url$f" || status=1
