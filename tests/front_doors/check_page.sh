@@ -25,7 +25,9 @@ done
 name=$(cache_name "$page/sw.js")
 [ -n "$name" ] || fail "sw.js names no cache: $(head -c 600 "$page/sw.js")"
 for file in $listed; do
-  [ "$file" = sw.js ] || grep -q "^var FILES = \[.*'$file'" "$page/sw.js" || fail "sw.js does not keep $file for offline play"
+  # Kept with the digest of the bytes the build made, which is all the worker will keep or serve.
+  [ "$file" = sw.js ] || grep -qx "  '$file': '$(sha256sum "$page/$file" | cut -d' ' -f1)',\?" "$page/sw.js" ||
+    fail "sw.js does not keep $file, with its digest, for offline play"
 done
 echo "the page folder holds what README.md lists; offline cache $name"
 
