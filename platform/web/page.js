@@ -21,10 +21,14 @@
   // Something the player must be told: the program could not load, or stopped.
   function fatal(text) {
     stopped = true;
+    useFonts();
     var loading = $('loading');
     if (loading) loading.hidden = true;
     showMessage(text);
   }
+
+  // The Japanese faces page.css names cost a font look-up each in a layout: they come after the first frame.
+  function useFonts() { document.documentElement.classList.add('fonts'); }
 
   function pictureCanvas(imageData, className) {
     var canvas = document.createElement('canvas');
@@ -143,6 +147,7 @@
       requestAnimationFrame(function() {
         requestAnimationFrame(function() {
           window.nuberapoFirstFramePainted = performance.now();
+          useFonts();
           keepForOffline();
         });
       });
@@ -381,7 +386,7 @@
 
   // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
   // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
-  // (No <link rel=preload> of the .wasm: WebKit does not match it to this fetch and fetches it twice.)
+  // The page preloads the .wasm with the same mode and credentials as this fetch, which takes it up.
   var url = 'nuberapo.wasm';
   var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
     if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
