@@ -1,8 +1,8 @@
 // The page as the application: checking there is one, handing the loop to the browser, fatal errors.
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/eventloop.h>
 
-#include <cstdio>
 #include <string>
 
 #include "Backend.h"
@@ -27,7 +27,8 @@ void Run() { emscripten_unwind_to_js_event_loop(); }
 void Quit() { nb_page_ended(); }
 
 void ReportFatalError(const std::string& message) {
-  std::fprintf(stderr, "nuberapo: %s\n", message.c_str());
+  // Straight to the console: printf's engine would be most of what the program carries for this line.
+  emscripten_console_warn(("nuberapo: " + message).c_str());
   nb_page_fatal(message.c_str());
 }
 
