@@ -8,6 +8,7 @@
   var modalWindow = null;
   var stopped = false;
   var firstFrame = true;
+  var painted = false;
 
   function $(id) { return document.getElementById(id); }
 
@@ -147,7 +148,9 @@
       requestAnimationFrame(function() {
         requestAnimationFrame(function() {
           window.nuberapoFirstFramePainted = performance.now();
+          painted = true;
           useFonts();
+          focusGame();
           keepForOffline();
         });
       });
@@ -279,7 +282,9 @@
     });
   }
 
+  // Focusing makes the browser lay the page out at once: not before the first frame has been painted.
   function focusGame() {
+    if (!painted) return;
     var desktop = $('desktop');
     if (desktop && document.activeElement !== desktop) desktop.focus({preventScroll: true});
   }
@@ -386,7 +391,6 @@
 
   // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
   // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
-  // The page preloads the .wasm with the same mode and credentials as this fetch, which takes it up.
   var url = 'nuberapo.wasm';
   var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
     if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
@@ -452,7 +456,6 @@
   function start() {
     setUpTouch();
     layout();
-    focusGame();
     bodyParsed();
   }
 
