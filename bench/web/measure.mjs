@@ -97,8 +97,10 @@ async function rounds(title, visit) {
   for (const [name] of contenders) {
     const m = median(times[name]);
     const sorted = [...times[name]].sort((x, y) => x - y);
+    // Each round's own ratio too: the machine's load moves a round's pages together.
+    const paired = median(times[name].map((t, i) => t / times.bare[i]));
     console.log(`  ${name}: ${m.toFixed(1)} ms (${sorted[0].toFixed(0)}-${sorted[sorted.length - 1].toFixed(0)})` +
-                (name === 'bare' ? '' : `   ratio to the bare page ${(m / b).toFixed(2)}`));
+                (name === 'bare' ? '' : `   ratio to the bare page ${(m / b).toFixed(2)}, median of the rounds' ratios ${paired.toFixed(2)}`));
     console.log(`    runs ${times[name].map(t => t.toFixed(0)).join(' ')}`);
   }
 }

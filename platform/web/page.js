@@ -90,12 +90,14 @@
     root.appendChild(client);
 
     var w = {root: root, caption: caption, client: client, frame: frame, context: frame.getContext('2d'),
-             image: null, main: options.main, width: options.width, height: options.height};
+             image: null, main: options.main, width: options.width, height: options.height,
+             captionText: options.caption};
     windows[id] = w;
 
     if (options.main) {
       mainWindow = w;
-      document.title = options.caption;
+      // The tab's title costs the browser a round to its window even when it does not change.
+      if (document.title !== options.caption) document.title = options.caption;
       // Any button pressed on the frame goes to the game; the press that focuses the page counts too.
       frame.addEventListener('mousedown', function(event) {
         event.preventDefault();
@@ -391,8 +393,10 @@
 
   // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
   // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
+  // The mode and credentials of the page's preload (no crossorigin), so that this fetch takes it up; the
+  // file is the page's own, so the response can still be read.
   var url = 'nuberapo.wasm';
-  var compiled = fetch(url, {credentials: 'same-origin'}).then(function(response) {
+  var compiled = fetch(url, {mode: 'no-cors', credentials: 'include'}).then(function(response) {
     if (!response.ok) throw new Error(url + ' could not be loaded (HTTP ' + response.status + ' ' + response.statusText + ').');
     var type = response.headers.get('Content-Type') || '';
     if (WebAssembly.compileStreaming && type.indexOf('application/wasm') === 0) return WebAssembly.compileStreaming(response);
