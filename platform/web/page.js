@@ -413,7 +413,9 @@
   var bodyParsed;
   var bodyReady = new Promise(function(resolve) { bodyParsed = resolve; });
 
+  var programRan = false;
   function instantiateWasm(imports, done) {
+    programRan = true;
     Promise.all([compiled, bodyReady]).then(function(ready) {
       var module = ready[0];
       return WebAssembly.instantiate(module, imports).then(function(instance) { return [instance, module]; });
@@ -467,14 +469,12 @@
   watchRatio();
   window.addEventListener('keydown', keyDown, true);
   window.addEventListener('resize', layout);
-  // The program's script, once Module is ready for it (the page preloads it meanwhile). Its handler
-  // is set here, not in the page, so that a policy without 'unsafe-inline' still shows the message.
-  var program = document.createElement('script');
-  program.src = 'nuberapo.js';
-  program.addEventListener('error', function() {
-    fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
+  // nuberapo.js follows this script in the page and runs before DOMContentLoaded, asking for its module
+  // as it runs; where it could not be loaded, it never asked. (Told here, not by a handler in the page,
+  // so that a policy without 'unsafe-inline' still shows the message.)
+  document.addEventListener('DOMContentLoaded', function() {
+    if (!programRan) fatal('ゲームを読み込めませんでした。nuberapo.js could not be loaded.');
   });
-  document.head.appendChild(program);
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 })();
