@@ -465,6 +465,12 @@
     bodyParsed();
   }
 
+  // "読み込み中…" only where loading takes a while: laying it out (its font fallback) would otherwise come
+  // first on the way to the first frame.
+  setTimeout(function() {
+    var loading = $('loading');
+    if (loading && firstFrame && !stopped) loading.hidden = false;
+  }, 500);
   watchFramePress();
   watchRatio();
   window.addEventListener('keydown', keyDown, true);
