@@ -3,6 +3,10 @@
 
 #include <chrono>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
 std::uint64_t SplitMix64(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -31,8 +35,14 @@ void Pcg32::Seed(std::uint64_t seed) {
 }
 
 void Pcg32::Reseed() {
+#ifdef __EMSCRIPTEN__
+  // The same clock libc++'s would read, without its std::system_error, whose messages would bring
+  // printf's engine into the wasm.
+  SeedFromClock(static_cast<std::uint64_t>(emscripten_get_now() * 1e6));
+#else
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
   SeedFromClock(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+#endif
 }
 
 void Pcg32::SeedFromClock(std::uint64_t ticks) {

@@ -1,10 +1,10 @@
 // The browser build's figures in headless Chromium: page weight (gzip), first and second visit against a bare
-// page, one key.
-// usage: node measure.mjs PAGE_DIR BARE_DIR [RUNS]
+// page, one key. Each OTHER page folder (an older build, say) takes its turn in the same rounds.
+// usage: node measure.mjs PAGE_DIR BARE_DIR [RUNS] [OTHER_PAGE_DIR...]
 import { gzipSync } from 'node:zlib';
 import { launch, serve } from '../../tests/web/harness.mjs';
 
-const [pageDir, bareDir, runsArg] = process.argv.slice(2);
+const [pageDir, bareDir, runsArg, ...otherDirs] = process.argv.slice(2);
 const runs = Number(runsArg || 21);
 const median = values => {
   const s = [...values].sort((a, b) => a - b);
@@ -14,6 +14,9 @@ const kb = bytes => (bytes / 1024).toFixed(1);
 
 const game = await serve(pageDir);
 const bare = await serve(bareDir);
+const others = await Promise.all(otherDirs.map(dir => serve(dir)));
+// The pages of each round, in turn: this build, the others, the bare page.
+const contenders = [['game', game.url], ...others.map((o, i) => [`other ${i + 1} (${otherDirs[i]})`, o.url]), ['bare', bare.url]];
 const browser = await launch();
 
 async function open(url, viewport = { width: 1000, height: 500 }, reuse = null) {
@@ -25,9 +28,10 @@ async function open(url, viewport = { width: 1000, height: 500 }, reuse = null) 
       fetched.push({ url: response.url(), body: await response.body() });
     } catch { /* a response without a body (a redirect) weighs nothing */ }
   });
-  // Nothing is asked of the page while it starts: a script run in it then (as waitForFunction's polling
-  // is) would take its main thread at a moment that differs from page to page. The network's going
-  // quiet is seen from outside.
+  // Nothing is asked of the page while it starts: Playwright's first evaluate or waitForFunction in a page
+  // injects its helper script (about 330 KB), which takes 13-18 ms of the page's main thread, at a moment
+  // that differs from page to page. The network's going quiet is seen from outside; only then is the
+  // page asked for its marks.
   await page.goto(url, { waitUntil: 'networkidle' });
   await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 15000 });
   return { context, page, fetched };
@@ -77,43 +81,31 @@ async function secondVisit(url) {
   await context.close();
 }
 
-// Start-up: navigation start to the first frame painted, game and bare page taking turns.
-{
-  const times = { game: [], bare: [] };
+// Start-up, first and second visit: navigation start to the first frame painted, the pages taking turns.
+async function rounds(title, visit) {
+  const times = Object.fromEntries(contenders.map(([name]) => [name, []]));
   for (let i = 0; i < runs + 1; ++i) {
-    for (const [name, url] of [['game', game.url], ['bare', bare.url]]) {
-      const { context, page } = await open(url);
+    for (const [name, url] of contenders) {
+      const { context, page } = await visit(url);
       const t = await page.evaluate(() => window.nuberapoFirstFramePainted);
-      if (i > 0) times[name].push(t);  // the first pair only warms Chromium up
+      if (i > 0) times[name].push(t);  // the first round only warms Chromium up
       await context.close();
     }
   }
-  const g = median(times.game);
   const b = median(times.bare);
-  console.log(`start-up, navigation start to first frame painted, median of ${runs} fresh contexts each:`);
-  console.log(`  game ${g.toFixed(1)} ms   bare page ${b.toFixed(1)} ms   ratio ${(g / b).toFixed(2)}`);
-  console.log(`  game runs ${times.game.map(t => t.toFixed(0)).join(' ')}`);
-  console.log(`  bare runs ${times.bare.map(t => t.toFixed(0)).join(' ')}`);
-}
-
-// Second visit: the same, each round in a fresh context visited once before.
-{
-  const times = { game: [], bare: [] };
-  for (let i = 0; i < runs + 1; ++i) {
-    for (const [name, url] of [['game', game.url], ['bare', bare.url]]) {
-      const { context, page } = await secondVisit(url);
-      const t = await page.evaluate(() => window.nuberapoFirstFramePainted);
-      if (i > 0) times[name].push(t);
-      await context.close();
-    }
+  console.log(`${title}, navigation start to first frame painted, median of ${runs} fresh contexts each:`);
+  for (const [name] of contenders) {
+    const m = median(times[name]);
+    const sorted = [...times[name]].sort((x, y) => x - y);
+    // Each round's own ratio too: the machine's load moves a round's pages together.
+    const paired = median(times[name].map((t, i) => t / times.bare[i]));
+    console.log(`  ${name}: ${m.toFixed(1)} ms (${sorted[0].toFixed(0)}-${sorted[sorted.length - 1].toFixed(0)})` +
+                (name === 'bare' ? '' : `   ratio to the bare page ${(m / b).toFixed(2)}, median of the rounds' ratios ${paired.toFixed(2)}`));
+    console.log(`    runs ${times[name].map(t => t.toFixed(0)).join(' ')}`);
   }
-  const g = median(times.game);
-  const b = median(times.bare);
-  console.log(`second visit, navigation start to first frame painted, median of ${runs} contexts each:`);
-  console.log(`  game ${g.toFixed(1)} ms   bare page ${b.toFixed(1)} ms   ratio ${(g / b).toFixed(2)}`);
-  console.log(`  game runs ${times.game.map(t => t.toFixed(0)).join(' ')}`);
-  console.log(`  bare runs ${times.bare.map(t => t.toFixed(0)).join(' ')}`);
 }
+await rounds('start-up', url => open(url));
+await rounds('second visit', secondVisit);
 
 // One key: a key-down event dispatched in the page, the game's handler, the redraw and the canvas put.
 {
@@ -144,3 +136,4 @@ async function secondVisit(url) {
 await browser.close();
 await game.close();
 await bare.close();
+for (const o of others) await o.close();

@@ -7,9 +7,9 @@
 // browser runs the loop), a later form shown but not modal (it shows as a box over the page all the
 // same), the session's end (a page has none), Front.h.
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/eventloop.h>
 
-#include <cstdio>
 #include <string>
 
 #include "Backend.h"
@@ -35,7 +35,8 @@ void Run() { emscripten_unwind_to_js_event_loop(); }
 void Quit() { nb_page_ended(); }
 
 void ReportFatalError(const std::string& message) {
-  std::fprintf(stderr, "nuberapo: %s\n", message.c_str());
+  // Straight to the console: printf's engine would be most of what the program carries for this line.
+  emscripten_console_warn(("nuberapo: " + message).c_str());
   nb_page_fatal(message.c_str());
 }
 

@@ -30,11 +30,18 @@ bool IsDefault(const TControl& control) {
 
 }  // namespace
 
-Control::Control(TForm& form, TControl& control) : control_(control) {
+Control::Control(TForm& form, TControl& control)
+    : control_(control), window_(dynamic_cast<Window*>(form.Native())) {
   static int lastId = 0;
   id_ = ++lastId;
   Controls()[id_] = this;
-  const auto* window = dynamic_cast<const Window*>(form.Native());
+  if (window_ != nullptr && !window_->Made()) window_->Defer(this);
+  else Make();
+}
+
+void Control::Make() {
+  made_ = true;
+  TControl& control = control_;
   int kind = 3;
   std::vector<std::uint32_t> picture;
   int pictureWidth = 0;
@@ -49,7 +56,7 @@ Control::Control(TForm& form, TControl& control) : control_(control) {
   } else if (dynamic_cast<TLabel*>(&control) != nullptr) {
     kind = 1;
   }
-  nb_control_create(window ? window->Id() : 0, id_, kind, control.Left, control.Top, control.Width,
+  nb_control_create(window_ ? window_->Id() : 0, id_, kind, control.Left, control.Top, control.Width,
                     control.Height, control.Caption.c_str(), CssFontFamilies(control.Font).c_str(),
                     control.Font.PixelSize(), CssColor(control.Font.Color).c_str(), control.Visible,
                     IsDefault(control), picture.data(), pictureWidth, pictureHeight);
@@ -57,18 +64,27 @@ Control::Control(TForm& form, TControl& control) : control_(control) {
 
 Control::~Control() {
   Controls().erase(id_);
-  nb_control_destroy(id_);
+  if (made_) nb_control_destroy(id_);
+  else if (window_ != nullptr) window_->Forget(this);
 }
 
-void Control::TakeFocus() { nb_control_focus(id_); }
+// Focus and measuring need the element: they make the window first.
+void Control::TakeFocus() {
+  if (window_ != nullptr) window_->Make();
+  nb_control_focus(id_);
+}
 
 TTextExtent Control::TextExtent() const {
+  if (window_ != nullptr) window_->Make();
   int extent[3] = {0, 0, 0};
   nb_control_measure(id_, extent);
   return {extent[0], extent[1], extent[2]};
 }
 
-void Control::SetBounds(int left, int top, int width, int height) { nb_control_bounds(id_, left, top, width, height); }
+// A control not made yet takes its bounds from its component when it is.
+void Control::SetBounds(int left, int top, int width, int height) {
+  if (made_) nb_control_bounds(id_, left, top, width, height);
+}
 
 }  // namespace webfront
 

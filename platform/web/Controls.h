@@ -7,6 +7,8 @@
 
 namespace webfront {
 
+class Window;
+
 class Control : public NativeControl {
  public:
   Control(TForm& form, TControl& control);
@@ -20,9 +22,13 @@ class Control : public NativeControl {
     return controls;
   }
   TControl& control_;
+  // Its element in the page, once its window is made there.
+  void Make();
 
  private:
+  Window* window_;
   int id_;
+  bool made_ = false;
 };
 
 }  // namespace webfront

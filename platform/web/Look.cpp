@@ -1,14 +1,21 @@
 // Colours and fonts of the browser front end.
 #include "Look.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 
 namespace webfront {
 
 std::string CssColor(TColor color) {
   const TColor c = IsSystemColor(color) ? DefaultSystemColor(color) : color;
-  char css[8];
-  std::snprintf(css, sizeof css, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  // #rrggbb by hand: snprintf would bring printf's whole engine into the program.
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string css = "#";
+  for (int shift : {0, 8, 16}) {
+    const unsigned byte = (c >> shift) & 0xFFu;
+    css += kHex[byte >> 4];
+    css += kHex[byte & 0xF];
+  }
   return css;
 }
 

@@ -52,16 +52,26 @@ Window::Window(TForm& form) : form_(form), frame_(static_cast<std::size_t>(form.
   Windows()[id_] = this;
   std::fill(frame_.begin(), frame_.end(), ToRgbaWord(ColorToPixel(form.Color)));
   // The form that belongs to no other is the main window; the page puts it in the page itself.
-  const bool main = Application->OwnerOf(form) == nullptr;
-  const bool closeButton = !main && (form.BorderIcons & biSystemMenu) != 0;
-  const std::vector<std::uint32_t> icon = ToRgba(form.Icon);
-  nb_window_create(id_, form.Caption().c_str(), form.ClientWidth, form.ClientHeight, main, closeButton,
-                   CssColor(form.Color).c_str(), icon.data(), form.Icon.Width, form.Icon.Height);
+  main_ = Application->OwnerOf(form) == nullptr;
+  if (main_) Make();
 }
+
+void Window::Make() {
+  if (made_) return;
+  made_ = true;
+  const bool closeButton = !main_ && (form_.BorderIcons & biSystemMenu) != 0;
+  const std::vector<std::uint32_t> icon = ToRgba(form_.Icon);
+  nb_window_create(id_, form_.Caption().c_str(), form_.ClientWidth, form_.ClientHeight, main_, closeButton,
+                   CssColor(form_.Color).c_str(), icon.data(), form_.Icon.Width, form_.Icon.Height);
+  for (Control* control : deferred_) control->Make();
+  deferred_.clear();
+}
+
+void Window::Forget(Control* control) { std::erase(deferred_, control); }
 
 Window::~Window() {
   Windows().erase(id_);
-  nb_window_destroy(id_);
+  if (made_) nb_window_destroy(id_);
 }
 
 Window* Window::Find(int id) {
@@ -69,7 +79,10 @@ Window* Window::Find(int id) {
   return it == Windows().end() ? nullptr : it->second;
 }
 
-void Window::CaptionChanged() { nb_window_caption(id_, form_.Caption().c_str()); }
+// A window not made yet takes its caption when it is.
+void Window::CaptionChanged() {
+  if (made_) nb_window_caption(id_, form_.Caption().c_str());
+}
 
 void Window::Present(const TBitmap& bitmap, int x, int y) {
   const int width = form_.ClientWidth;
@@ -78,6 +91,7 @@ void Window::Present(const TBitmap& bitmap, int x, int y) {
   const int top = std::max(0, y);
   const int bottom = std::min(form_.ClientHeight, y + bitmap.Height());
   if (left >= right || top >= bottom) return;
+  Make();
   const int n = right - left;
   for (int row = top; row < bottom; ++row) {
     const Pixel* from = bitmap.ScanLine(row - y) + (left - x);
@@ -93,6 +107,8 @@ void Window::Present(const TBitmap& bitmap, int x, int y) {
 }
 
 void Window::SetVisible(bool visible) {
+  if (!visible && !made_) return;
+  Make();
   nb_window_visible(id_, visible);
   // The page keeps no picture of its own to repaint from: the form paints as it appears.
   if (visible && !inPaint_) {
@@ -102,7 +118,11 @@ void Window::SetVisible(bool visible) {
   }
 }
 
-void Window::SetClientSize(int width, int height) { nb_window_client_size(id_, width, height); }
+void Window::SetClientSize(int width, int height) {
+  // The frame the page shows is this memory: it must hold the new size before anything is drawn.
+  frame_.assign(static_cast<std::size_t>(width) * height, ToRgbaWord(ColorToPixel(form_.Color)));
+  if (made_) nb_window_client_size(id_, width, height);
+}
 
 // The page's modal layer comes with the box itself, so there is nothing more to switch.
 void Window::SetModal(bool) {}

@@ -8,6 +8,8 @@
 
 namespace webfront {
 
+class Control;
+
 class Window : public NativeWindow {
  public:
   explicit Window(TForm& form);
@@ -25,6 +27,12 @@ class Window : public NativeWindow {
   int Id() const { return id_; }
   // The window a page event names, or nullptr when it is gone.
   static Window* Find(int id);
+  // A box's elements are made in the page when it is first needed (shown, measured), not with the
+  // form: the first frame needs only the main window.
+  void Make();
+  bool Made() const { return made_; }
+  void Defer(Control* control) { deferred_.push_back(control); }
+  void Forget(Control* control);
 
  private:
   TForm& form_;
@@ -32,6 +40,9 @@ class Window : public NativeWindow {
   // The client area as RGBA bytes, which the page's canvas shows without copying.
   std::vector<std::uint32_t> frame_;
   bool inPaint_ = false;
+  bool main_ = false;
+  bool made_ = false;
+  std::vector<Control*> deferred_;
 };
 
 // The picture as RGBA bytes in one 32-bit word per pixel, as a canvas wants them.

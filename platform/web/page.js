@@ -8,12 +8,13 @@
   var modalWindow = null;
   var stopped = false;
   var firstFrame = true;
+  var painted = false;
 
   function $(id) { return document.getElementById(id); }
 
   function showMessage(text) {
     var box = $('message');
-    // Told before the body is parsed (page.js runs in the head): shown once it is.
+    // Told before the body is parsed: shown once it is.
     if (!box) {
       document.addEventListener('DOMContentLoaded', function() { showMessage(text); });
       return;
@@ -29,11 +30,15 @@
     if (fatalShown) return;
     fatalShown = true;
     stopped = true;
+    useFonts();
     showMessage(text);
     var loading = $('loading');
     if (loading) loading.hidden = true;
     else document.addEventListener('DOMContentLoaded', function() { $('loading').hidden = true; });
   }
+
+  // The Japanese faces page.css names cost a font look-up each in a layout: they come after the first frame.
+  function useFonts() { document.documentElement.classList.add('fonts'); }
 
   function pictureCanvas(imageData, className) {
     var canvas = document.createElement('canvas');
@@ -94,12 +99,14 @@
     root.appendChild(client);
 
     var w = {root: root, caption: caption, client: client, frame: frame, context: frame.getContext('2d'),
-             image: null, main: options.main, width: options.width, height: options.height};
+             image: null, main: options.main, width: options.width, height: options.height,
+             captionText: options.caption};
     windows[id] = w;
 
     if (options.main) {
       mainWindow = w;
-      document.title = options.caption;
+      // The tab's title costs the browser a round to its window even when it does not change.
+      if (document.title !== options.caption) document.title = options.caption;
       // Any button pressed on the frame goes to the game; the press that focuses the page counts too.
       frame.addEventListener('mousedown', function(event) {
         event.preventDefault();
@@ -152,6 +159,9 @@
       requestAnimationFrame(function() {
         requestAnimationFrame(function() {
           window.nuberapoFirstFramePainted = performance.now();
+          painted = true;
+          useFonts();
+          focusGame();
           keepForOffline();
         });
       });
@@ -292,7 +302,9 @@
     });
   }
 
+  // Focusing makes the browser lay the page out at once: not before the first frame has been painted.
   function focusGame() {
+    if (!painted) return;
     var desktop = $('desktop');
     if (desktop && document.activeElement !== desktop) desktop.focus({preventScroll: true});
   }
@@ -407,7 +419,8 @@
 
   // The program is fetched and compiled here, so a missing or damaged file gets a message of its own.
   // Compiling starts at once, while the rest of the page still loads; instantiating waits for nuberapo.js.
-  // (No <link rel=preload> of the .wasm: WebKit does not match it to this fetch and fetches it twice.)
+  // The mode and credentials of the page's preload (no crossorigin), so that this fetch takes it up; the
+  // file is the page's own, so the response can still be read.
   var url = 'nuberapo.wasm';
   // A server that takes the request and never answers would leave the page loading for good.
   var ANSWER_SECONDS = 30;
@@ -417,7 +430,7 @@
           '答えがありません。ネットワークを確かめて、ページを再読み込みしてください。');
     if (abort) abort.abort();
   }, ANSWER_SECONDS * 1000);
-  var compiled = fetch(url, {credentials: 'same-origin', signal: abort ? abort.signal : undefined}).then(function(response) {
+  var compiled = fetch(url, {mode: 'no-cors', credentials: 'include', signal: abort ? abort.signal : undefined}).then(function(response) {
     clearTimeout(answerLimit);
     if (!response.ok) throw new Error(url + ' がサーバーから届きませんでした（HTTP ' + response.status + ' ' + response.statusText + '）。');
     var type = response.headers.get('Content-Type') || '';
@@ -496,10 +509,15 @@
   function start() {
     setUpTouch();
     layout();
-    focusGame();
     bodyParsed();
   }
 
+  // "読み込み中…" only where loading takes a while: laying it out (its font fallback) would otherwise come
+  // first on the way to the first frame.
+  setTimeout(function() {
+    var loading = $('loading');
+    if (loading && firstFrame && !stopped) loading.hidden = false;
+  }, 500);
   watchFramePress();
   watchRatio();
   window.addEventListener('keydown', keyDown, true);

@@ -35,8 +35,8 @@ build
 [ "$(cache_name "$page/sw.js")" = "$name" ] || fail "a build with nothing changed renamed the offline cache"
 
 # A file copied into the page as it is, and one linked into nuberapo.js (where comments do not
-# reach, so its code changes).
-changes=("platform/web/page.css|\$a /* changed */"
+# reach, so its code changes). page.css and page.js are minified on the way, comments dropped.
+changes=("platform/web/index.html|\$a <!-- changed -->"
          "platform/web/library.js|0,/!!Module\['page'\];/s//!!Module['page'] \&\& true;/")
 for change in "${changes[@]}"; do
   changed=${change%%|*}

@@ -1,0 +1,33 @@
+// Makes the page's scripts and style sheet smaller for the page folder: no comments, no layout, short
+// local names. Only what Debian's emscripten already brings (acorn, and the printer and name mangler of
+// its copy of terser); nothing is fetched.
+// usage: node minify.js js|glue|css SOURCE OUTPUT
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const [kind, source, output] = process.argv.slice(2);
+const text = fs.readFileSync(source, 'utf8');
+
+function minifyScript(code, toplevel) {
+  const acorn = require('acorn');
+  const terser = require(path.join(process.env.EMSCRIPTEN_ROOT || '/usr/share/emscripten', 'third_party/terser/terser.js'));
+  const ast = terser.AST_Node.from_mozilla_ast(acorn.parse(code, { ecmaVersion: 2020 }));
+  // The glue's top level is the page's global scope: the page reaches it by Module alone.
+  const names = { toplevel, reserved: ['Module'] };
+  ast.figure_out_scope();
+  ast.compute_char_frequency(names);
+  ast.mangle_names(names);
+  return ast.print_to_string({ beautify: false }) + '\n';
+}
+
+function minifyStyle(css) {
+  return css.replace(/\/\*[\s\S]*?\*\//g, '')
+    .replace(/\s+/g, ' ')
+    .replace(/\s*([{}:;,>])\s*/g, '$1')
+    .replace(/;}/g, '}')
+    .trim() + '\n';
+}
+
+const result = kind === 'css' ? minifyStyle(text) : minifyScript(text, kind === 'glue');
+fs.writeFileSync(output, result);
