@@ -106,7 +106,7 @@ void FormWindow::Realize() {
   const Styles s = StylesFor(form_);
   shownCaption_ = form_.Caption();
   // The window procedure takes the handle at WM_NCCREATE.
-  if (CreateWindowExW(s.exStyle, FormClassName, Widen(shownCaption_).c_str(), s.style, CW_USEDEFAULT,
+  if (CreateWindowExW(s.exStyle, FormClassName, ToUtf16(shownCaption_).c_str(), s.style, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, OwnerFor(form_), nullptr, GetModuleHandleW(nullptr),
                       this) == nullptr ||
       hwnd_ == nullptr)
@@ -165,7 +165,7 @@ void FormWindow::Centre() {
 void FormWindow::CaptionChanged() {
   if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;  // made with the caption of the moment
   shownCaption_ = form_.Caption();
-  SetWindowTextW(hwnd_, Widen(shownCaption_).c_str());
+  SetWindowTextW(hwnd_, ToUtf16(shownCaption_).c_str());
 }
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
