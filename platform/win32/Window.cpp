@@ -262,8 +262,8 @@ void FormWindow::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
     UINT message;
     WORD sideButton;  // WM_XBUTTONDOWN's high word
   };
-  static constexpr Press InDomOrder[] = {
-      {WM_LBUTTONDOWN, 0}, {WM_MBUTTONDOWN, 0}, {WM_RBUTTONDOWN, 0}, {WM_XBUTTONDOWN, XBUTTON1}, {WM_XBUTTONDOWN, XBUTTON2}};
+  static constexpr Press InDomOrder[] = {{WM_LBUTTONDOWN, 0}, {WM_MBUTTONDOWN, 0}, {WM_RBUTTONDOWN, 0},
+                                         {WM_XBUTTONDOWN, XBUTTON1}, {WM_XBUTTONDOWN, XBUTTON2}};
   const WORD side = message == WM_XBUTTONDOWN ? GET_XBUTTON_WPARAM(wParam) : 0;
   const auto at = std::find_if(std::begin(InDomOrder), std::end(InDomOrder),
                                [&](const Press& p) { return p.message == message && p.sideButton == side; });

@@ -14,6 +14,6 @@ map_japanese_faces() {
       "\"MS UI Gothic\"=\"$face\"" "\"Tahoma\"=\"$face\"" | iconv -f UTF-8 -t UTF-16LE
   } >"$reg"
   "$wine" regedit /S "$reg" </dev/null >/dev/null 2>&1
-  "$wine" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma </dev/null 2>/dev/null | grep -F "$face" >/dev/null ||
-    { echo "the font replacements did not reach the prefix" >&2; return 1; }
+  "$wine" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma </dev/null 2>/dev/null |
+    grep -F "$face" >/dev/null || { echo "the font replacements did not reach the prefix" >&2; return 1; }
 }
