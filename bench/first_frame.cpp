@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "ProcessThreads.h"
 #include "WindowPid.h"
 
 namespace {
@@ -49,19 +49,14 @@ bool ProbeMatches(Display* d, Window w, const Options& o) {
 // Context switches of every thread of the process, voluntary and not.
 long ContextSwitches(pid_t pid) {
   long total = 0;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (!dir) return -1;
-  while (dirent* e = readdir(dir)) {
-    if (e->d_name[0] == '.') continue;
-    std::ifstream status(tasks + "/" + e->d_name + "/status");
+  const bool found = ForEachThread(pid, [&total](const std::string& thread) {
+    std::ifstream status(thread + "/status");
     std::string line;
     while (std::getline(status, line))
       if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
         total += std::atol(line.substr(line.find(':') + 1).c_str());
-  }
-  closedir(dir);
-  return total;
+  });
+  return found ? total : -1;
 }
 
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }  // windows may vanish between calls

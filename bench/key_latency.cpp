@@ -8,7 +8,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
-#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "ProcessThreads.h"
 #include "WindowPid.h"
 
 namespace {
@@ -87,16 +87,11 @@ bool ShowsGround(Display* d, Window w) {
 // CPU time of every thread of the process so far, in nanoseconds.
 double CpuNs(pid_t pid) {
   double total = 0;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (!dir) return 0;
-  while (dirent* e = readdir(dir)) {
-    if (e->d_name[0] == '.') continue;
-    std::ifstream stat(tasks + "/" + e->d_name + "/schedstat");
+  ForEachThread(pid, [&total](const std::string& thread) {
+    std::ifstream stat(thread + "/schedstat");
     double ns = 0;
     if (stat >> ns) total += ns;
-  }
-  closedir(dir);
+  });
   return total;
 }
 

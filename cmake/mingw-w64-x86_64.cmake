@@ -3,7 +3,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(mingw_prefix x86_64-w64-mingw32)
-# The posix thread model: GoogleTest needs std::thread and std::mutex.
+# The posix thread model: GoogleTest needs std::mutex and std::condition_variable, which g++ 12's win32
+# model lacks. The game itself is linked against the win32 model's runtime (src/CMakeLists.txt).
 set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)

@@ -3,11 +3,12 @@
 // a new one is written from this file and docs/architecture.md alone.
 //
 // The core decides every window rule (Forms.h, Placement.h, Scaling.h): which control holds the keyboard
-// and where Tab and Space take it, what Return and Escape do, which form an event reaches while one is
-// modal, which form owns another, how a label is fitted and a box grown, where a window is centred and
-// how a picture is enlarged, the modal display's order, what ending the session does. A front end
-// measures what only its toolkit can (a text's size, the screen, the frame's extents, the device scale),
-// asks the core, and carries out what the core decided.
+// and where Tab and Space take it, what Return and Escape do, which mouse buttons reach a form, which form
+// an event reaches while one is modal, which form owns another, how a label is fitted and a box grown,
+// where a window is centred and how a picture is enlarged, the modal display's order, what ending the
+// session does and which window answers for it. A front end measures what only its toolkit can (a text's
+// size, the screen, the frame's extents, the device scale), asks the core, and carries out what the core
+// decided.
 //
 // The orderings a front end may rely on:
 // - backend::Initialize comes first; CreateNativeWindow runs inside the form's constructor, before

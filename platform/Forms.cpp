@@ -266,6 +266,8 @@ bool TApplication::EndSession() {
   return !main->Visible();
 }
 
+bool TApplication::EndSessionAskedOf(const TForm& form) { return &form != MainForm || EndSession(); }
+
 TForm* TApplication::OwnerOf(const TForm& form) const {
   return MainForm != nullptr && MainForm != &form ? MainForm : nullptr;
 }

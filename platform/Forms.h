@@ -266,6 +266,9 @@ class TApplication {
   // The desktop session is ending: the main form closes as if the player had closed it. False when it
   // chose to stay open.
   bool EndSession();
+  // The same, asked of one form's window where the desktop asks every window (Win32): the main form
+  // answers for the game as EndSession does; any other form says yes, as it goes with the main form.
+  bool EndSessionAskedOf(const TForm& form);
 
  private:
   std::vector<std::unique_ptr<TForm>> forms_;

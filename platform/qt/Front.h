@@ -12,6 +12,6 @@ namespace qtfront {
 QWidget* Widget(const TForm& form);
 QWidget* Widget(const TControl& control);
 // The client area as Present last left it (what the player sees, without asking OnPaint).
-QImage Screen(const TForm& form);
+QImage LastFrame(const TForm& form);
 
 }  // namespace qtfront

@@ -198,12 +198,12 @@ void FormWindow::CentreOnScreen() {
 
 // The window manager reports its frame (on X11 _NET_FRAME_EXTENTS) after it has taken the
 // window on, and moves the window into it; from then on the whole frame can be centred.
-void FormWindow::CentreFrameOnceKnown(bool reported) {
+void FormWindow::CentreFrameOnceKnown() {
   QRect frame = frameGeometry();
   // Where the window manager reports the frame late (fluxbox, icewm), the native window learns it
   // at once, but the widget's copy only at a move, which may never come. Only a reported frame is
   // taken from the native window: where none is (i3), its guess is not the frame on the screen.
-  const bool late = reported && frame == geometry() && windowHandle() && windowHandle()->isExposed();
+  const bool late = frameReported_ && frame == geometry() && windowHandle() && windowHandle()->isExposed();
   if (late) frame = windowHandle()->frameGeometry();
   if (frame == geometry()) return;  // no frame yet, or none at all
   centreFrame_ = false;
@@ -229,7 +229,7 @@ void FormWindow::WatchForFrame() {
   WatchFrameReports(this, [this] {
     if (!centreFrame_) return;
     frameReported_ = true;
-    CentreFrameOnceKnown(true);
+    CentreFrameOnceKnown();
   });
 }
 
@@ -238,7 +238,7 @@ bool FormWindow::event(QEvent* event) {
   // latest when it activates it; a report that came before the window was exposed is used then.
   if (centreFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint ||
                        event->type() == QEvent::WindowActivate))
-    CentreFrameOnceKnown(frameReported_);
+    CentreFrameOnceKnown();
   if (event->type() == QEvent::Hide) centreFrame_ = frameReported_ = false;
   if (event->type() == QEvent::Show && centreFrame_) WatchForFrame();
   return QWidget::event(event);
@@ -301,7 +301,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 QWidget* Widget(const TForm& form) { return dynamic_cast<FormWindow*>(form.Native()); }
 
-QImage Screen(const TForm& form) {
+QImage LastFrame(const TForm& form) {
   const auto* window = dynamic_cast<const FormWindow*>(form.Native());
   return window ? window->Frame() : QImage();
 }

@@ -40,7 +40,7 @@ class FormWindow : public QWidget, public NativeWindow {
  private:
   void CentreOnScreen();
   void FillBeyondFrame(QPainter& painter) const;
-  void CentreFrameOnceKnown(bool reported);
+  void CentreFrameOnceKnown();
   void WatchForFrame();
   // The whole multiple of the game's pixels the screen has, or 0 for a fractional one.
   int DeviceScale() const;

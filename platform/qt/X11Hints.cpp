@@ -7,77 +7,47 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <dlfcn.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace qtfront {
 namespace {
 
-// libxcb's calls, looked up while needed: the build needs no X headers, and only X11 uses them.
-struct Xcb {
-  struct AtomCookie {
-    unsigned sequence;
-  };
-  struct AtomReply {
-    std::uint8_t responseType, pad;
-    std::uint16_t sequence;
-    std::uint32_t length, atom;
-  };
-  void* lib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-  AtomCookie (*internAtom)(void*, std::uint8_t, std::uint16_t, const char*) =
-      lib ? reinterpret_cast<decltype(internAtom)>(dlsym(lib, "xcb_intern_atom")) : nullptr;
-  AtomReply* (*internAtomReply)(void*, AtomCookie, void**) =
-      lib ? reinterpret_cast<decltype(internAtomReply)>(dlsym(lib, "xcb_intern_atom_reply")) : nullptr;
-  unsigned (*changeProperty)(void*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t,
-                             std::uint32_t, const void*) =
-      lib ? reinterpret_cast<decltype(changeProperty)>(dlsym(lib, "xcb_change_property")) : nullptr;
-  struct PropertyReply {
-    std::uint8_t responseType, format;
-    std::uint16_t sequence;
-    std::uint32_t length, type, bytesAfter, valueLength;
-    std::uint8_t pad[12];
-  };
-  AtomCookie (*getProperty)(void*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                            std::uint32_t) =
-      lib ? reinterpret_cast<decltype(getProperty)>(dlsym(lib, "xcb_get_property")) : nullptr;
-  PropertyReply* (*getPropertyReply)(void*, AtomCookie, void**) =
-      lib ? reinterpret_cast<decltype(getPropertyReply)>(dlsym(lib, "xcb_get_property_reply")) : nullptr;
-  bool Usable() const { return internAtom && internAtomReply && changeProperty && getProperty && getPropertyReply; }
-
-  std::uint32_t Atom(void* connection, const char* name) const {
-    AtomReply* reply = internAtomReply(connection, internAtom(connection, 0, std::strlen(name), name), nullptr);
-    const std::uint32_t atom = reply ? reply->atom : 0;
-    std::free(reply);
-    return atom;
-  }
-};
-
-void* Connection() {
+xcb_connection_t* Connection() {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
 }
-const Xcb& Lib() {
-  static const Xcb xcb;
-  return xcb;
+
+// libxcb's replies are the caller's to free.
+template <typename Reply>
+using XcbReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+XcbReply<Reply> Owned(Reply* reply) {
+  return XcbReply<Reply>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const auto reply = Owned(xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // The window's _NET_WM_STATE before it is mapped, which the window manager reads then; Qt adds
 // its own states to what is there when it maps the window.
 void SkipTaskbar(QWidget* window) {
-  void* connection = Connection();
-  const Xcb& xcb = Lib();
-  if (!connection || !xcb.Usable()) return;
-  const std::uint32_t state = xcb.Atom(connection, "_NET_WM_STATE");
-  const std::uint32_t skip = xcb.Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-  constexpr std::uint32_t atomType = 4;  // XCB_ATOM_ATOM
-  constexpr std::uint8_t replace = 0;   // XCB_PROP_MODE_REPLACE
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
   if (state && skip)
-    xcb.changeProperty(connection, replace, static_cast<std::uint32_t>(window->winId()), state, atomType, 32, 1,
-                       &skip);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), state,
+                        XCB_ATOM_ATOM, 32, 1, &skip);
 }
 
 // A Show event comes after the window is made and before it is mapped.
@@ -97,7 +67,7 @@ class OwnedWindowHints : public QObject {
 // The window manager's frame reports, seen as Qt takes the X events in.
 class FrameReports : public QAbstractNativeEventFilter {
  public:
-  explicit FrameReports(std::uint32_t extents) : extents_(extents) {}
+  explicit FrameReports(xcb_atom_t extents) : extents_(extents) {}
 
   void Add(QWidget* window, std::function<void()> reported) {
     std::erase_if(watches_, [](const Watch& w) { return w.window.isNull(); });
@@ -106,16 +76,12 @@ class FrameReports : public QAbstractNativeEventFilter {
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
-    // xcb_property_notify_event_t: type, pad, sequence, window, atom, time, state
-    const auto* e = static_cast<const std::uint8_t*>(message);
-    constexpr std::uint8_t propertyNotify = 28, newValue = 0;
-    if ((e[0] & 0x7F) != propertyNotify || e[16] != newValue) return false;
-    std::uint32_t window = 0, atom = 0;
-    std::memcpy(&window, e + 4, 4);
-    std::memcpy(&atom, e + 8, 4);
-    if (atom != extents_) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;  // the high bit: sent by a client
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    if (change->atom != extents_ || change->state != XCB_PROPERTY_NEW_VALUE) return false;
     for (const Watch& w : watches_)
-      if (w.window && w.window->internalWinId() == window)
+      if (w.window && w.window->internalWinId() == change->window)
         QMetaObject::invokeMethod(w.window, w.reported, Qt::QueuedConnection);  // after Qt's own handling
     return false;
   }
@@ -125,7 +91,7 @@ class FrameReports : public QAbstractNativeEventFilter {
     QPointer<QWidget> window;
     std::function<void()> reported;
   };
-  std::uint32_t extents_;
+  xcb_atom_t extents_;
   std::vector<Watch> watches_;
 };
 
@@ -137,27 +103,24 @@ void HintOwnedWindow(QWidget* form) {
 }
 
 bool FrameReported(QWidget* window) {
-  void* connection = Connection();
-  const Xcb& xcb = Lib();
-  if (!connection || !xcb.Usable()) return false;
-  static const std::uint32_t extents = xcb.Atom(connection, "_NET_FRAME_EXTENTS");
+  xcb_connection_t* connection = Connection();
+  if (!connection) return false;
+  static const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
   if (!extents) return false;
-  constexpr std::uint32_t anyType = 0, cardinals = 4;
-  Xcb::PropertyReply* reply = xcb.getPropertyReply(
+  constexpr std::uint32_t sides = 4;  // left, right, top, bottom
+  const auto reply = Owned(xcb_get_property_reply(
       connection,
-      xcb.getProperty(connection, 0, static_cast<std::uint32_t>(window->winId()), extents, anyType, 0, cardinals),
-      nullptr);
-  const bool reported = reply && reply->format == 32 && reply->valueLength == cardinals;
-  std::free(reply);
-  return reported;
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_GET_PROPERTY_TYPE_ANY,
+                       0, sides),
+      nullptr));
+  return reply && reply->format == 32 && reply->value_len == sides;
 }
 
 void WatchFrameReports(QWidget* window, std::function<void()> reported) {
-  void* connection = Connection();
-  const Xcb& xcb = Lib();
-  if (!connection || !xcb.Usable()) return;
+  xcb_connection_t* connection = Connection();
+  if (!connection) return;
   static FrameReports* const reports = [&]() -> FrameReports* {
-    const std::uint32_t extents = xcb.Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
     return extents ? new FrameReports(extents) : nullptr;  // kept for the program's life
   }();
   if (!reports) return;

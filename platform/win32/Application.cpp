@@ -57,7 +57,7 @@ void ReportFatalError(const std::string& message) {
   // Started from Explorer, a GUI program has nowhere to print to.
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
   if (err == nullptr || err == INVALID_HANDLE_VALUE) {
-    MessageBoxW(nullptr, win32::Widen(message).c_str(), L"\u306C\u3079\u3089\u307D\uFF01", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, win32::ToUtf16(message).c_str(), L"\u306C\u3079\u3089\u307D\uFF01", MB_OK | MB_ICONERROR);
   }
 }
 

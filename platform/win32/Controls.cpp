@@ -41,7 +41,7 @@ void ControlWindow::Create() {
   } else {
     style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
   }
-  hwnd_ = CreateWindowExW(0, cls, Widen(control_.Caption).c_str(), style, 0, 0, 0, 0, owner_.Handle(),
+  hwnd_ = CreateWindowExW(0, cls, ToUtf16(control_.Caption).c_str(), style, 0, 0, 0, 0, owner_.Handle(),
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr),
                           nullptr);
   if (hwnd_ == nullptr)
@@ -90,7 +90,7 @@ TTextExtent ControlWindow::TextExtent() const {
 void ControlWindow::SetBounds(int, int, int, int) { Layout(); }
 
 SIZE ControlWindow::TextSize(int* trailing) const {
-  const std::wstring text = Widen(control_.Caption);
+  const std::wstring text = ToUtf16(control_.Caption);
   SIZE size{0, 0};
   HDC dc = GetDC(hwnd_);
   HGDIOBJ previous = SelectObject(dc, font_);

@@ -8,7 +8,7 @@
 
 namespace win32 {
 
-std::wstring Widen(const std::string& utf8) {
+std::wstring ToUtf16(const std::string& utf8) {
   if (utf8.empty()) return {};
   const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
@@ -101,8 +101,8 @@ HFONT MakeFont(const TFont& font, int dpi, const std::string& text) {
   if (const auto it = chosen.find(key); it != chosen.end())
     return CreateFace(font, dpi, it->second.first, it->second.second);
 
-  const std::wstring named = Widen(font.Name);
-  const std::wstring wide = Widen(text);
+  const std::wstring named = ToUtf16(font.Name);
+  const std::wstring wide = ToUtf16(text);
   HDC dc = GetDC(nullptr);
   std::pair<std::wstring, BYTE> best{named, Charset(font.Charset)};
   int fewest = -1;

@@ -9,7 +9,8 @@ namespace win32 {
 
 constexpr int BaseDpi = 96;
 
-std::wstring Widen(const std::string& utf8);
+// UTF-8, as the game keeps its text, to the UTF-16 the W calls take.
+std::wstring ToUtf16(const std::string& utf8);
 
 // A COLORREF for a colour, system colours taken from the desktop's palette.
 COLORREF ToColorRef(TColor color);

@@ -106,7 +106,7 @@ void FormWindow::Realize() {
   const Styles s = StylesFor(form_);
   shownCaption_ = form_.Caption();
   // The window procedure takes the handle at WM_NCCREATE.
-  if (CreateWindowExW(s.exStyle, FormClassName, Widen(shownCaption_).c_str(), s.style, CW_USEDEFAULT,
+  if (CreateWindowExW(s.exStyle, FormClassName, ToUtf16(shownCaption_).c_str(), s.style, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, OwnerFor(form_), nullptr, GetModuleHandleW(nullptr),
                       this) == nullptr ||
       hwnd_ == nullptr)
@@ -165,7 +165,7 @@ void FormWindow::Centre() {
 void FormWindow::CaptionChanged() {
   if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;  // made with the caption of the moment
   shownCaption_ = form_.Caption();
-  SetWindowTextW(hwnd_, Widen(shownCaption_).c_str());
+  SetWindowTextW(hwnd_, ToUtf16(shownCaption_).c_str());
 }
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
@@ -257,10 +257,21 @@ void FormWindow::Paint() {
   EndPaint(hwnd_, &ps);
 }
 
-void FormWindow::MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam) {
+void FormWindow::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
+  struct Press {
+    UINT message;
+    WORD sideButton;  // WM_XBUTTONDOWN's high word
+  };
+  static constexpr Press InDomOrder[] = {{WM_LBUTTONDOWN, 0}, {WM_MBUTTONDOWN, 0}, {WM_RBUTTONDOWN, 0},
+                                         {WM_XBUTTONDOWN, XBUTTON1}, {WM_XBUTTONDOWN, XBUTTON2}};
+  const WORD side = message == WM_XBUTTONDOWN ? GET_XBUTTON_WPARAM(wParam) : 0;
+  const auto at = std::find_if(std::begin(InDomOrder), std::end(InDomOrder),
+                               [&](const Press& p) { return p.message == message && p.sideButton == side; });
+  TMouseButton button;
+  if (!MouseButtonAt(static_cast<int>(at - std::begin(InDomOrder)), button)) return;
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
-  form_.DoMouseDown(button, MouseShift(keys), FromDevice(x), FromDevice(y));
+  form_.DoMouseDown(button, MouseShift(GET_KEYSTATE_WPARAM(wParam)), FromDevice(x), FromDevice(y));
 }
 
 // A form that is not sizeable keeps its size whoever asks: a full-screen toggle from a taskbar, a
@@ -324,19 +335,20 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // The game sees Alt combinations and F10 too; Windows still gets Alt+F4 and the menu.
       form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
       break;
-    case WM_LBUTTONDOWN: MouseDown(mbLeft, wParam, lParam); return 0;
-    case WM_RBUTTONDOWN: MouseDown(mbRight, wParam, lParam); return 0;
-    case WM_MBUTTONDOWN: MouseDown(mbMiddle, wParam, lParam); return 0;
-    case WM_XBUTTONDOWN:  // the side buttons; the high word says which
-      MouseDown(GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? mbExtra1 : mbExtra2, GET_KEYSTATE_WPARAM(wParam), lParam);
-      return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      MouseDown(message, wParam, lParam);
+      return 0;
+    case WM_XBUTTONDOWN:
+      MouseDown(message, wParam, lParam);
+      return TRUE;  // unlike the other three, the side buttons' message says it was taken
     case WM_QUERYENDSESSION:
-      // Every top-level window is asked; the main window answers for the game, owned ones go with it.
-      if (&form_ != Application->MainForm) return TRUE;
-      return Application->EndSession() ? TRUE : FALSE;
+      // Every top-level window is asked.
+      return Application->EndSessionAskedOf(form_) ? TRUE : FALSE;
     case WM_ENDSESSION:
       // The session ends even without asking first (a forced log-off).
-      if (wParam && &form_ == Application->MainForm) Application->EndSession();
+      if (wParam) Application->EndSessionAskedOf(form_);
       return 0;
     case WM_CLOSE:
       form_.Close();

@@ -55,7 +55,7 @@ class FormWindow : public NativeWindow {
   bool ClampToFixedSize(MINMAXINFO* info) const;
   void ClampToFixedSize(WINDOWPOS* pos) const;
   void Paint();
-  void MouseDown(TMouseButton button, WPARAM keys, LPARAM lParam);
+  void MouseDown(UINT message, WPARAM wParam, LPARAM lParam);
   ControlWindow* ControlById(int id) const;
 
   TForm& form_;

@@ -165,6 +165,36 @@ TEST_F(WindowRulesTest, EndingTheSessionRunsTheMainWindowsClosePath) {
   EXPECT_TRUE(Application->EndSession()) << "already closed: nothing left to ask";
 }
 
+// Where the desktop asks every window, the main window answers for the game, and the box never asks it.
+TEST_F(WindowRulesTest, ASessionEndAskedOfEachWindowIsAnsweredByTheMainOne) {
+  struct Case {
+    const char* what;
+    bool askMain;
+    bool mainAgrees;
+    bool answer;
+    bool mainOpen;
+  };
+  const Case cases[] = {
+      {"the box, the main window refusing", false, false, true, true},
+      {"the box, the main window agreeing", false, true, true, true},
+      {"the main window, refusing", true, false, false, true},
+      {"the main window, agreeing", true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form1->Show();
+    int asked = 0;
+    Form1->OnCloseQuery = [&](TObject*, bool& canClose) {
+      ++asked;
+      canClose = c.mainAgrees;
+    };
+    const TForm& askedOf = c.askMain ? static_cast<TForm&>(*Form1) : *Form2;
+    EXPECT_EQ(Application->EndSessionAskedOf(askedOf), c.answer);
+    EXPECT_EQ(asked, c.askMain ? 1 : 0);
+    EXPECT_EQ(Form1->Visible(), c.mainOpen);
+  }
+}
+
 TEST_F(WindowRulesTest, TheFirstFormMadeIsTheMainWindow) {
   EXPECT_EQ(Application->MainForm, Form1);
 }

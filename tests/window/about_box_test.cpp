@@ -37,7 +37,7 @@ TEST_F(QtGameTest, AnyMouseButtonOpensTheAboutBoxModallyAndTheGameResumesUnchang
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     const std::string title = main->windowTitle().toStdString();
     const int pos = Pos;
-    const QImage screen = qtfront::Screen(*Form1);
+    const QImage screen = qtfront::LastFrame(*Form1);
 
     QWidget* seenModal = nullptr;
     bool active = false;
@@ -92,7 +92,7 @@ TEST_F(QtGameTest, AnyMouseButtonOpensTheAboutBoxModallyAndTheGameResumesUnchang
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(main->windowTitle().toStdString(), title);
     EXPECT_EQ(Pos, pos);
-    EXPECT_EQ(qtfront::Screen(*Form1), screen);
+    EXPECT_EQ(qtfront::LastFrame(*Form1), screen);
     ASSERT_NE(Strip, nullptr);
   }
   PressKey(main, Qt::Key_Right);

@@ -30,6 +30,8 @@ frame_centred() {
   echo "frame $((w + l + r))x$((h + t + b))+$((x - l))+$((y - t)) in work area ${ww}x$wh+$wx+$wy" >"$out/frame.txt"
   [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
+# What the last frame_centred saw, for a timeout's message (a window that never got a frame says so).
+told_frame() { echo "  last seen: $(cat "$out/frame.txt" 2>/dev/null || echo "no _NET_FRAME_EXTENTS on the window")"; }
 window_id() { printf '%d' "$(xprop -id "$1" "$2" | sed -n 's/.*window id # //p')"; }
 window_type() { xprop -id "$1" _NET_WM_WINDOW_TYPE | sed 's/.*= //'; }
 # closes_on KEY: the key to the About box closes it; repeated, as the program learns of its focus
@@ -44,7 +46,7 @@ closes_on() {
 start_game "$@"
 wait_for 60 "the main window" has_window '^20 \[0/250\]$'
 win=$(find_window '^20 \[0/250\]$')
-wait_for 15 "the main window's outer frame centred ($(cat "$out/frame.txt" 2>/dev/null))" frame_centred "$win"
+on_timeout=told_frame wait_for 15 "the main window's outer frame centred" frame_centred "$win"
 echo "main window: $(cat "$out/frame.txt")"
 if xprop -id "$win" WM_TRANSIENT_FOR | grep -q 'window id'; then fail "the main window is transient for another window"; fi
 
@@ -59,7 +61,8 @@ for case in "8 Right space" "9 Right Escape" "3 Tab Return"; do
     fail "the About box is transient for $(window_id "$about" WM_TRANSIENT_FOR), not the main window $win"
   [ -n "$wine" ] || [[ "$(window_type "$about")" == *_NET_WM_WINDOW_TYPE_DIALOG* ]] ||
     fail "the About box's window type is $(window_type "$about")"
-  wait_for 15 "the About box's outer frame centred ($(cat "$out/frame.txt" 2>/dev/null))" frame_centred "$about"
+  rm -f "$out/frame.txt"
+  on_timeout=told_frame wait_for 15 "the About box's outer frame centred" frame_centred "$about"
   activate "$about"
   xdotool key "$wander"  # the focus stays on ＯＫ, the only control that takes it
   wait_for 15 "$key to close the About box (opened by button $button)" closes_on "$key"

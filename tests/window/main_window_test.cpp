@@ -55,13 +55,13 @@ TEST_F(QtGameTest, ArrowKeysMoveThePlayerAndPutTheStripOnScreen) {
   const Step steps[] = {{Qt::Key_Right, "20 [1/250]"}, {Qt::Key_Right, "20 [2/250]"}, {Qt::Key_Left, "20 [1/250]"},
                         {Qt::Key_Left, "20 [0/250]"}, {Qt::Key_Left, "20 [0/250]"}, {Qt::Key_Up, "20 [0/250]"}};
   QString previousTitle = main->windowTitle();
-  QImage previousFrame = qtfront::Screen(*Form1);
+  QImage previousFrame = qtfront::LastFrame(*Form1);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.title);
     PressKey(main, step.key);
     EXPECT_EQ(main->windowTitle().toStdString(), step.title);
     // Present itself, not a later paint, must have put the new strip up.
-    const QImage frame = qtfront::Screen(*Form1);
+    const QImage frame = qtfront::LastFrame(*Form1);
     EXPECT_TRUE(SameAsStrip(frame));
     if (main->windowTitle() != previousTitle) {
       EXPECT_NE(frame, previousFrame) << "a step must show";
@@ -101,7 +101,7 @@ TEST_F(QtGameTest, PresentRepaintsAtOnceWithoutAskingOnPaintAgain) {
   main->repaint();  // an expose: OnPaint copies the strip through this very paint
   EXPECT_EQ(counter.paints, 2);
   EXPECT_EQ(onPaintCalls, 1);
-  EXPECT_TRUE(SameAsStrip(qtfront::Screen(*Form1)));
+  EXPECT_TRUE(SameAsStrip(qtfront::LastFrame(*Form1)));
   main->removeEventFilter(&counter);
 }
 
@@ -112,18 +112,18 @@ TEST_F(QtGameTest, TheTimerShowsANewGameOnceAndThenIdles) {
   next.AppendTo(random);
   Form1->FormCreate(Form1);
   EXPECT_EQ(Form1->Timer1->Interval(), 10u);
-  EXPECT_FALSE(SameAsStrip(qtfront::Screen(*Form1))) << "the new game must wait for the timer";
+  EXPECT_FALSE(SameAsStrip(qtfront::LastFrame(*Form1))) << "the new game must wait for the timer";
 
   ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Timer1->Interval() == 0; }, 2000));
-  EXPECT_TRUE(SameAsStrip(qtfront::Screen(*Form1)));
-  const QImage shown = qtfront::Screen(*Form1);
+  EXPECT_TRUE(SameAsStrip(qtfront::LastFrame(*Form1)));
+  const QImage shown = qtfront::LastFrame(*Form1);
   QTest::qWait(50);
   EXPECT_EQ(Form1->Timer1->Interval(), 0u);
-  EXPECT_EQ(qtfront::Screen(*Form1), shown);
+  EXPECT_EQ(qtfront::LastFrame(*Form1), shown);
 }
 
 TEST_F(QtGameTest, ClosingReleasesTheStripAndLaterEventsAreHarmless) {
-  const QImage lastFrame = qtfront::Screen(*Form1);
+  const QImage lastFrame = qtfront::LastFrame(*Form1);
   Form1->Timer1->SetInterval(10);  // closing with the timer armed
   EXPECT_TRUE(main->close());
   EXPECT_EQ(Strip, nullptr);
@@ -135,7 +135,7 @@ TEST_F(QtGameTest, ClosingReleasesTheStripAndLaterEventsAreHarmless) {
   main->repaint();
   Form1->DoPaint();
   ASSERT_TRUE(QTest::qWaitFor([] { return Form1->Timer1->Interval() == 0; }, 2000));
-  EXPECT_EQ(qtfront::Screen(*Form1), lastFrame);
+  EXPECT_EQ(qtfront::LastFrame(*Form1), lastFrame);
   EXPECT_EQ(main->windowTitle().toStdString(), "20 [0/250]");
 }
 
@@ -193,5 +193,5 @@ TEST_F(QtKeyFloodTest, AutoRepeatedKeysKeepTheGameAndTheScreenInStep) {
   EXPECT_GT(moved, 0);
   EXPECT_TRUE(status.match(main->windowTitle()).hasMatch()) << main->windowTitle().toStdString();
   EXPECT_EQ(main->windowTitle().toStdString(), Form1->Caption());
-  EXPECT_TRUE(SameAsStrip(qtfront::Screen(*Form1)));
+  EXPECT_TRUE(SameAsStrip(qtfront::LastFrame(*Form1)));
 }

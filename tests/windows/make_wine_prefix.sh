@@ -2,6 +2,7 @@
 # Makes the Wine prefix the Windows tests run in: created quietly, Japanese fonts mapped to IPAPGothic.
 # Usage: make_wine_prefix.sh PREFIX WINE [DPI]
 set -euo pipefail
+source "$(dirname "$0")/font_replacements.sh"
 prefix=$1
 wine=$2
 dpi=${3:-96}
@@ -19,18 +20,7 @@ mkdir -p "$prefix"
 # The unit tests' listing may have made the prefix already.
 [ -f "$prefix/system.reg" ] || "$wine" wineboot -i </dev/null >/dev/null 2>&1
 
-# Without these, captions and dialogs asking for the Windows Japanese faces show boxes.
-reg=$prefix/japanese-fonts.reg
-{
-  printf '\xff\xfe'
-  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-    '"ＭＳ Ｐゴシック"="IPAPGothic"' '"MS PGothic"="IPAPGothic"' \
-    '"MS UI Gothic"="IPAPGothic"' '"Tahoma"="IPAPGothic"' | iconv -f UTF-8 -t UTF-16LE
-} >"$reg"
-"$wine" regedit /S "$reg" </dev/null >/dev/null 2>&1
-"$wine" reg query 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma </dev/null 2>/dev/null | grep IPAPGothic >/dev/null ||
-  { echo "the font replacements did not reach the prefix" >&2; exit 1; }
+map_japanese_faces "$wine" IPAPGothic "$prefix/japanese-fonts.reg"
 # The desktop's scale, as a player's display settings would set it.
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
 echo "Wine prefix ready: $prefix ($dpi DPI)"

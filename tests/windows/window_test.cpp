@@ -146,6 +146,12 @@ TEST_F(Win32GameTest, TheSessionEndingRunsTheMainWindowsClosePath) {
     if (agree) Form1->FormCloseQuery(sender, canClose);
     else canClose = false;
   };
+  // The About box answers for itself only: yes, without asking the game.
+  ASSERT_NE(HandleOf(*Form2), nullptr);
+  EXPECT_TRUE(SendMessageW(HandleOf(*Form2), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+  SendMessageW(HandleOf(*Form2), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(IsWindowVisible(main));
   EXPECT_FALSE(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(IsWindowVisible(main));
@@ -156,7 +162,7 @@ TEST_F(Win32GameTest, TheSessionEndingRunsTheMainWindowsClosePath) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(Strip, nullptr);
   EXPECT_FALSE(IsWindowVisible(main));
-  // The About box answers for itself only: yes, and the game is not asked again.
+  // Once the game has agreed, it is not asked again.
   EXPECT_TRUE(SendMessageW(HandleOf(*Form2), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
   SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   EXPECT_EQ(asked, 2);

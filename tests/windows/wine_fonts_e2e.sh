@@ -9,6 +9,7 @@ set -euo pipefail
 exe=$1 prefix=$2 wine=$3 outdir=$4 face=$6 keep=${7:-}
 IFS=: read -ra folders <<<"$5"
 source "$(dirname "$0")/x_helpers.sh"
+source "$(dirname "$0")/font_replacements.sh"
 skip_without_display xdotool
 for folder in "${folders[@]}"; do
   [ -d "$folder" ] || { echo "skipped: $folder is not installed"; exit 77; }
@@ -21,15 +22,7 @@ wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 at_exit '"$wineserver" -k 2>/dev/null'
 
-reg=$out/replacements.reg
-{
-  printf '\xff\xfe'
-  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-    "\"ＭＳ Ｐゴシック\"=\"$face\"" "\"MS PGothic\"=\"$face\"" \
-    "\"MS UI Gothic\"=\"$face\"" "\"Tahoma\"=\"$face\"" | iconv -f UTF-8 -t UTF-16LE
-} >"$reg"
-"$wine" regedit /S "$reg" </dev/null >/dev/null 2>&1
+map_japanese_faces "$wine" "$face" "$out/replacements.reg"
 
 # The window manager keeps the machine's fonts; only the game gets the one folder.
 ensure_window_manager 20
