@@ -32,7 +32,20 @@ start_wm() {
   # xfwm4's settings, and the accessibility bus GTK asks for, come over a session bus of the
   # test's own, ended after the manager with all it started.
   [ "$wm_name" = xfwm4 ] && session_bus "$wm_home"
+  # A manager before it left its work area on the root window: a panel's must be this one's.
+  case $wm_name in fluxbox | icewm) xprop -root -remove _NET_WORKAREA 2>/dev/null || true ;; esac
   start_outside "$wm_name" 20 launch_wm wm_running
   # Just started, it may claim the screen before it maps windows: one mapped then stays hidden.
   xsend -w root -t 20 wm-ready
+  # A game started before the manager has said where windows go is centred on the whole screen:
+  # fluxbox's toolbar and icewm's taskbar take their rows from it once they are up.
+  case $wm_name in
+    fluxbox | icewm) wait_for 20 "$wm_name's work area, less its panel" work_area_below_screen ;;
+  esac
+}
+work_area_below_screen() {
+  local height screen
+  height=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= //p' | awk -F', *' '{print $4}')
+  screen=$(xwininfo -root | awk '/Height:/ {print $NF}')
+  [ -n "$height" ] && [ "$height" -lt "$screen" ]
 }

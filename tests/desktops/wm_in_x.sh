@@ -16,6 +16,10 @@ if [ "$1" = --wine ]; then
   wineserver=$(dirname "$4")/wineserver
   [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
   at_exit '"$wineserver" -k 2>/dev/null; "$wineserver" -w 2>/dev/null'
+  # Wine's desktop process keeps the work area it found when it started: a session left from before
+  # this manager (the prefix's own, say) would centre the game on the whole screen.
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
   set -- "$4" "$2"
 fi
 start_wm "$wm"
