@@ -65,7 +65,7 @@
     root.dataset.window = String(id);
     root.hidden = true;
 
-    var bar = document.createElement('header');
+    var bar = document.createElement('div');
     bar.className = 'titlebar';
     if (options.icon) bar.appendChild(pictureCanvas(options.icon, 'icon'));
     var caption = document.createElement('span');

@@ -130,6 +130,21 @@ describe('the game page', { skip: notReady || false }, () => {
     await context.close();
   });
 
+  // axe's whole rule set (landmarks, names, contrast, roles), on the game and on its About box.
+  test('axe finds nothing to fault in the page, nor with the About box up', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    await page.addScriptTag({ path: join(dirname(fileURLToPath(import.meta.url)), 'node_modules/axe-core/axe.min.js') });
+    const faults = () => page.evaluate(async () => (await window.axe.run(document)).violations
+      .map(v => `${v.id} (${v.impact}): ${v.nodes.map(n => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(await faults(), [], 'the game');
+    const box = await frameBox(page);
+    await page.mouse.click(box.x + 10, box.y + 10);
+    await waitForDialog(page, true, 'a press');
+    assert.deepEqual(await faults(), [], 'the About box up');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test('a first press on the frame opens the About box even when the page had lost the focus', async () => {
     const { context, page, problems } = await openGame(browser, server.url);
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
