@@ -145,6 +145,19 @@ describe('the game page', { skip: notReady || false }, () => {
     await context.close();
   });
 
+  test('nothing moves once shown: no layout shift on the way to the first frame', async () => {
+    const { context, page, problems } = await openGame(browser, server.url);
+    const shifts = await page.evaluate(() => new Promise(resolve => {
+      const seen = [];
+      new PerformanceObserver(list => { for (const e of list.getEntries()) seen.push(e.value); })
+        .observe({ type: 'layout-shift', buffered: true });
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(seen)));
+    }));
+    assert.deepEqual(shifts, []);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test('a first press on the frame opens the About box even when the page had lost the focus', async () => {
     const { context, page, problems } = await openGame(browser, server.url);
     await page.evaluate(() => document.activeElement && document.activeElement.blur());
