@@ -65,6 +65,10 @@ class NativeWindow {
   // has not been closed on the way (an OnPaint may close it); it calls EndModal only while this runs.
   virtual void WaitModal() = 0;
   virtual void EndModal() = 0;
+  // Gives the window the keyboard, in front: the core asks it of a modal form whose owner was
+  // activated. Nothing to do where the window system never activates a disabled owner (Win32) or
+  // there is one keyboard for every window (the page).
+  virtual void Activate() {}
 };
 
 class NativeControl {

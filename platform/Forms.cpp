@@ -89,6 +89,12 @@ void TForm::GiveKeyboard(TControl* control) {
 }
 
 void TForm::DoActivate() {
+  // Another form is modal (the player clicked its owner): the keyboard goes back to it, as with
+  // any modal dialog, or keys would reach a form that drops them.
+  if (TForm* modal = Application->ModalForm(); modal != nullptr && modal != this) {
+    if (modal->native_) modal->native_->Activate();
+    return;
+  }
   if (!visible_) return;
   GiveKeyboard(focused_ != nullptr && focused_->TabStop() ? focused_ : ActiveControl());
 }

@@ -166,7 +166,8 @@ class TForm : public TComponent {
   bool DoKeyDown(Word key, TShiftState shift);
   void DoMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   // The form's window got the keyboard (activated again): the control holding it gets it back, so a
-  // modal box's button keeps it whatever the window system did meanwhile.
+  // modal box's button keeps it whatever the window system did meanwhile. While another form is
+  // modal, that form's window is activated instead (NativeWindow::Activate).
   void DoActivate();
 
  protected:

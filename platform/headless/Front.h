@@ -25,6 +25,7 @@ struct WindowRecord {
   int ClientHeight = 0;
   const TControl* Focused = nullptr;  // the control last given the keyboard
   int FocusCalls = 0;                 // how often the core gave a control the keyboard
+  int Activations = 0;                // how often the core asked the window to take the keyboard
   std::map<const TControl*, TRect> Bounds;  // where the core last placed each control
 };
 

@@ -51,6 +51,7 @@ class Window : public NativeWindow {
     record_.WaitRanDry = !ended_;
   }
   void EndModal() override { ended_ = true; }
+  void Activate() override { ++record_.Activations; }
 
   static std::map<const TForm*, Window*>& Windows() {
     static std::map<const TForm*, Window*> windows;

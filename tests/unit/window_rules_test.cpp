@@ -446,6 +446,25 @@ TEST_F(WindowRulesTest, ActivatedAgainTheBoxGivesTheKeyboardBackToTheButtonHoldi
   EXPECT_EQ(Window().Focused, nullptr) << "the main window keeps its keys";
 }
 
+TEST_F(WindowRulesTest, TheOwnerActivatedUnderAModalBoxHandsTheKeyboardBackToTheBox) {
+  Form1->Show();
+  headless::WhileModal([&] {
+    const int focusCalls = About().FocusCalls;
+    Form1->DoActivate();  // the player clicked the main window's title bar
+    EXPECT_EQ(About().Activations, 1) << "the box is asked to take the keyboard back";
+    EXPECT_EQ(Window().Activations, 0);
+    EXPECT_EQ(Window().Focused, nullptr);
+    Form2->DoActivate();  // the window system did so
+    EXPECT_EQ(About().Focused, Form2->Button1);
+    EXPECT_GT(About().FocusCalls, focusCalls);
+    EXPECT_EQ(About().Activations, 1) << "the box itself activated asks nothing more";
+    Form2->Close();
+  });
+  Form2->ShowModal();
+  Form1->DoActivate();
+  EXPECT_EQ(About().Activations, 1) << "once the box is closed the main window keeps the keyboard";
+}
+
 TEST_F(WindowRulesTest, LaterFormsBelongToTheMainWindowAndAPictureIsAFormThatPaints) {
   EXPECT_EQ(Application->OwnerOf(*Form1), nullptr);
   EXPECT_EQ(Application->OwnerOf(*Form2), Form1);
