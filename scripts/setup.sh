@@ -13,6 +13,7 @@ play_packages=(
   ninja-build
   pkg-config
   qt6-base-dev
+  qt6-base-private-dev
   qt6-wayland
   libwayland-dev
   libxcb1-dev

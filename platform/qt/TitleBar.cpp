@@ -11,6 +11,8 @@
 
 #include <wayland-client.h>
 
+#include "WaylandShell.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -101,6 +103,8 @@ class TitleBar : public QWidget {
   }
 
   void mousePressEvent(QMouseEvent* event) override {
+    // The compositor's window menu, as on the title bars it draws itself.
+    if (event->button() == Qt::RightButton) ShowWindowMenu(window(), mapTo(window(), event->position().toPoint()));
     if (event->button() != Qt::LeftButton) return;
     pressed_ = At(event->position().toPoint());
     if (pressed_ == None) {

@@ -21,6 +21,7 @@
 #include "Placement.h"
 #include "Scaling.h"
 #include "TitleBar.h"
+#include "WaylandShell.h"
 #include "X11Hints.h"
 
 namespace qtfront {
@@ -156,6 +157,7 @@ void FormWindow::FillBeyondFrame(QPainter& painter) const {
 
 void FormWindow::SetVisible(bool visible) {
   if (!visible) {
+    TellModal(window(), false);
     hide();
     if (!modal_) setWindowModality(Qt::NonModal);  // Qt takes a change of modality only while hidden
     return;
@@ -168,6 +170,8 @@ void FormWindow::SetVisible(bool visible) {
     if (auto* control = dynamic_cast<const TControl*>(component.get()); control != nullptr && control->Visible)
       Widget(*control);
   show();
+  // The top-level may be our title bar's window, which the show above has just shown.
+  if (modal_) TellModal(window(), true);
   raise();
   activateWindow();
 }
@@ -264,6 +268,13 @@ void FormWindow::WaitModal() {
   modalLoop_ = &loop;
   loop.exec(QEventLoop::DialogExec);
   modalLoop_ = nullptr;
+}
+
+// On Wayland Qt asks the compositor through xdg_activation_v1, with the click that activated the
+// owner; a compositor without it (weston 10) leaves the owner active.
+void FormWindow::Activate() {
+  window()->raise();
+  window()->activateWindow();
 }
 
 void FormWindow::EndModal() {

@@ -25,6 +25,7 @@ class FormWindow : public QWidget, public NativeWindow {
   void SetModal(bool modal) override;
   void WaitModal() override;
   void EndModal() override;
+  void Activate() override;
 
   const QImage& Frame() const { return frame_; }
 
