@@ -4,6 +4,9 @@
 # compositor and the program gets a runtime folder of its own.
 
 compositor_runtime="" compositor_socket="" screen=""
+# The output's scale (mutter only: each logical pixel that many device pixels), and mutter's output
+# size in device pixels, room for both windows at either scale.
+compositor_scale=${compositor_scale:-1} mutter_mode=${mutter_mode:-800x600}
 stop_compositor() {
   [ -n "$outside_pid" ] && end_tree "$outside_pid"
   outside_pid=""
@@ -15,6 +18,7 @@ launch_compositor() {
   case $compositor in
     mutter)
       env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" \
+        MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$compositor_scale" MUTTER_DEBUG_DUMMY_MODE_SPECS="$mutter_mode" \
         mutter --wayland --nested --no-x11 --wayland-display "$socket" >"$out/mutter.log" 2>&1 &
       ;;
     weston)
@@ -91,25 +95,65 @@ start_compositor() {
   echo "$compositor is up: its output is X window $screen ($(client_size "$screen"))"
 }
 
+# start_game_logged PROGRAM: the program on the compositor, its protocol log in $out/wayland.log:
+# the titles it gives its windows and where the compositor sends the keyboard and the pointer.
+start_game_logged() {
+  start_game bash -c 'exec 2>"$0"; exec "$@"' "$out/wayland.log" \
+    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$1"
+}
+titles() { grep -a -o 'xdg_toplevel@[0-9]*\.set_title("[^"]*")' "$out/wayland.log" 2>/dev/null; }
+main_title() {
+  local first
+  first=$(titles | head -n1 | cut -d. -f1)
+  [ -n "$first" ] && titles | grep "^$first\." | tail -n1 | sed 's/.*set_title("//; s/")$//'
+}
+main_title_matches() { [[ "$(main_title)" =~ $1 ]]; }
+# holder_title wl_keyboard|wl_pointer: the title of the window the compositor last gave the keyboard
+# or the pointer (its enter event), or nothing once it took it away; surfaces are known from the
+# requests that made their toplevels.
+holder_title() {
+  awk -v device="$1" 'function id(kind,   at, rest) { at = index($0, kind "@"); if (!at) return ""
+         rest = substr($0, at + length(kind) + 1); match(rest, /^[0-9]+/); return substr(rest, 1, RLENGTH) }
+    /\.get_xdg_surface\(new id / { surface_of[id("xdg_surface")] = id("wl_surface") }
+    /\.get_toplevel\(new id / { surface_of_top[id("xdg_toplevel")] = surface_of[id("xdg_surface")] }
+    /xdg_toplevel@[0-9]+\.set_title\("/ { t = $0; sub(/.*set_title\("/, "", t); sub(/"\)$/, "", t)
+                                          title_of[surface_of_top[id("xdg_toplevel")]] = t }
+    index($0, " " device "@") && /@[0-9]+\.enter\(/ { holder = id("wl_surface") }
+    index($0, " " device "@") && /@[0-9]+\.leave\(/ { holder = "" }
+    END { if (holder != "") print title_of[holder] }' "$out/wayland.log"
+}
+keyboard_on() { [[ "$(holder_title wl_keyboard)" =~ $1 ]]; }
+pointer_on() { [[ "$(holder_title wl_pointer)" =~ $1 ]]; }
+told_keyboard() { echo "  the keyboard was last with: '$(holder_title wl_keyboard)'"; }
+told_pointer() { echo "  the pointer was last over: '$(holder_title wl_pointer)'"; }
+
 # screenshot FILE: the compositor's whole output, as the player sees it.
 screenshot() { import -window "$screen" "$1" 2>/dev/null; }
 # on_screen X Y W H: the part of the output at (X, Y) of that size, into $out/part.png.
 on_screen() { convert "$out/screen.png" -crop "$3x$4+$1+$2" +repage "$out/part.png"; }
 # The main window's ground, rows 52 to 54 inside the frame's black edge, is the only pink of its shade.
 ground_box() { convert "$1" -fill black +opaque '#FFC8C8' -format '%@' info: 2>/dev/null; }
-# game_at: the main window's client area on the output, left in gx and gy.
-gx="" gy=""
+# game_shown: the main window's client area on the output, left in gx and gy (device pixels, as
+# everything on the output; s is the output's scale).
+gx="" gy="" s=$compositor_scale
 game_shown() {
   screenshot "$out/screen.png" || return 1
   local box
   box=$(ground_box "$out/screen.png")
-  [[ "$box" == 298x3+* ]] || return 1
+  [[ "$box" == $((298 * s))x$((3 * s))+* ]] || return 1
   IFS='x+' read -r _ _ gx gy <<<"$box"
-  gx=$((gx - 1)) gy=$((gy - 52))
+  gx=$((gx - s)) gy=$((gy - 52 * s))
+}
+# new_pink NOW BEFORE: the box around the pixels of the About box's title pink in NOW that were
+# not that pink in BEFORE, as WxH+X+Y (0x0 when there are none).
+new_pink() {
+  convert "$1" -fill black +opaque '#FF0080' \( "$2" -fill white +opaque '#FF0080' -fill black -opaque '#FF0080' \) \
+    -compose multiply -composite -format '%@' info: 2>/dev/null
 }
 # sky_red: the red of the sky at (95, 2) of the client area, which is the position plus one.
 sky_red() {
-  screenshot "$out/screen.png" && printf '%d' "0x$(pixel "$out/screen.png" $((gx + 95)) $((gy + 2)) | cut -c1-2)"
+  screenshot "$out/screen.png" &&
+    printf '%d' "0x$(pixel "$out/screen.png" $((gx + 95 * s)) $((gy + 2 * s)) | cut -c1-2)"
 }
 shows_position() { [ "$(sky_red)" = $(($1 + 1)) ]; }
 

@@ -13,34 +13,7 @@ scratch_dir
 mkdir -p "$shots"
 start_compositor "$compositor" "$icon"
 
-# The titles the program gives its windows, as it sends them to the compositor (the protocol log).
-start_game bash -c 'exec 2>"$0"; exec "$@"' "$out/wayland.log" \
-  env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$bin"
-titles() { grep -a -o 'xdg_toplevel@[0-9]*\.set_title("[^"]*")' "$out/wayland.log" 2>/dev/null; }
-main_title() {
-  local first
-  first=$(titles | head -n1 | cut -d. -f1)
-  [ -n "$first" ] && titles | grep "^$first\." | tail -n1 | sed 's/.*set_title("//; s/")$//'
-}
-main_title_matches() { [[ "$(main_title)" =~ $1 ]]; }
-# holder_title wl_keyboard|wl_pointer: the title of the window the compositor last gave the keyboard
-# or the pointer (its enter event), or nothing once it took it away; surfaces are known from the
-# requests that made their toplevels.
-holder_title() {
-  awk -v device="$1" 'function id(kind,   at, rest) { at = index($0, kind "@"); if (!at) return ""
-         rest = substr($0, at + length(kind) + 1); match(rest, /^[0-9]+/); return substr(rest, 1, RLENGTH) }
-    /\.get_xdg_surface\(new id / { surface_of[id("xdg_surface")] = id("wl_surface") }
-    /\.get_toplevel\(new id / { surface_of_top[id("xdg_toplevel")] = surface_of[id("xdg_surface")] }
-    /xdg_toplevel@[0-9]+\.set_title\("/ { t = $0; sub(/.*set_title\("/, "", t); sub(/"\)$/, "", t)
-                                          title_of[surface_of_top[id("xdg_toplevel")]] = t }
-    index($0, " " device "@") && /@[0-9]+\.enter\(/ { holder = id("wl_surface") }
-    index($0, " " device "@") && /@[0-9]+\.leave\(/ { holder = "" }
-    END { if (holder != "") print title_of[holder] }' "$out/wayland.log"
-}
-keyboard_on() { [[ "$(holder_title wl_keyboard)" =~ $1 ]]; }
-pointer_on() { [[ "$(holder_title wl_pointer)" =~ $1 ]]; }
-told_keyboard() { echo "  the keyboard was last with: '$(holder_title wl_keyboard)'"; }
-told_pointer() { echo "  the pointer was last over: '$(holder_title wl_pointer)'"; }
+start_game_logged "$bin"
 
 # bar_rows X Y W FILE: the title bar of the window whose client area is at (X, Y), W wide: the rows just above.
 bar_rows() { on_screen "$1" $(($2 - 24)) "$3" 22 && cp "$out/part.png" "$4"; }
@@ -105,18 +78,15 @@ done
   fail "the title bar shows $(buttons_in "$out/bar-start.png") buttons at its right, not minimise and close"
 
 # Any press opens the About box; it takes the keys, which do not reach the game, until it closes.
-# The main window is blacked out first, as a sprite on the course may hold the same pink; not under
-# kwin, which puts the box over the middle of the main window.
-pink() {
-  local mask="rectangle $gx,$((gy - 30)) $((gx + 299)),$((gy + 54))"
-  [ "$compositor" = kwin ] && mask="point 0,0"
-  screenshot "$out/screen.png" && convert "$out/screen.png" -fill black -draw "$mask" +opaque '#FF0080' -format '%@' info:
-}
+# Its pink title is found among the pixels that were not pink before the press, as a sprite on the
+# course may hold the same pink (the box may lie over the main window: mutter, kwin).
+pink() { screenshot "$out/screen.png" && new_pink "$out/screen.png" "$out/before.png"; }
 about_shown() { [[ "$(pink)" =~ ^[1-9][0-9]*x[1-9][0-9]*\+ ]]; }
 about_gone() { [[ ! "$(pink)" =~ ^[1-9] ]]; }
 # The press once the compositor has put the pointer over the main window.
 xsend -w "$screen" focused "move:$((gx + 150)),$((gy + 20))"
 on_timeout=told_pointer wait_for 10 "the main window to have the pointer" pointer_on '\[[0-9]+/250\]$'
+screenshot "$out/before.png"
 click_at $((gx + 150)) $((gy + 20)) 1
 wait_for 15 "the About box's pink title on the output" about_shown
 # (Read from the whole log, and only the quoted title: two threads' protocol lines can interleave,
