@@ -51,6 +51,7 @@ class TitleBar : public QWidget {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    WatchPresses();
   }
 
   void SetCaption(const QString& caption) {

@@ -69,7 +69,41 @@ std::map<const QWidget*, gtk_surface1*>& Surfaces() {
   return surfaces;
 }
 
+// The serial of the last pointer press: Qt keeps only that of its last input event, which is the
+// release when both came in one read, and a compositor shows its menu only for a press. Learnt on a
+// wl_pointer of our own on Qt's seat, whose events Qt's dispatching delivers with its own.
+std::uint32_t& LastPress() {
+  static std::uint32_t serial = 0;
+  return serial;
+}
+
+void OnButton(void*, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t, std::uint32_t state) {
+  if (state == WL_POINTER_BUTTON_STATE_PRESSED) LastPress() = serial;
+}
+
+const wl_pointer_listener PressListener = {
+    [](void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t, wl_fixed_t) {},
+    [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+    [](void*, wl_pointer*, std::uint32_t, wl_fixed_t, wl_fixed_t) {},
+    OnButton,
+    [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    [](void*, wl_pointer*) {},
+    [](void*, wl_pointer*, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+};
+
 }  // namespace
+
+void WatchPresses() {
+  static bool watching = false;
+  if (watching || !OnWayland()) return;
+  auto* seat = static_cast<wl_seat*>(IntegrationResource("wl_seat"));
+  if (seat == nullptr) return;
+  watching = true;
+  wl_pointer_add_listener(wl_seat_get_pointer(seat), &PressListener, nullptr);
+}
 
 void TellModal(QWidget* window, bool modal) {
   if (!OnWayland()) return;
@@ -94,9 +128,7 @@ bool ShowWindowMenu(QWidget* window, QPoint at) {
   if (!OnWayland()) return false;
   auto* toplevel = static_cast<wl_proxy*>(WindowResource("xdg_toplevel", window));
   auto* seat = static_cast<wl_seat*>(IntegrationResource("wl_seat"));
-  // The serial of the last input event, which is the press being handled: the compositor shows
-  // the menu only for a press it knows.
-  const auto serial = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(IntegrationResource("serial")));
+  const std::uint32_t serial = LastPress();
   if (toplevel == nullptr || seat == nullptr || serial == 0) return false;
   // xdg_toplevel.show_window_menu (seat, serial, x, y), by its number in xdg-shell: Qt keeps its
   // generated protocol code to itself.

@@ -13,8 +13,12 @@ namespace qtfront {
 // gtk_shell1, which Qt does not speak. Nothing is done elsewhere.
 void TellModal(QWidget* window, bool modal);
 
+// From now on, learns the serial of each pointer press, for ShowWindowMenu. Call it before the
+// window that asks is shown.
+void WatchPresses();
+
 // Asks the compositor for its window menu at `at` (the window's coordinates), for the press being
-// handled. False where it cannot be asked (no Wayland, no press to show it for).
+// handled. False where it cannot be asked (no Wayland, no press seen).
 bool ShowWindowMenu(QWidget* window, QPoint at);
 
 }  // namespace qtfront

@@ -270,11 +270,18 @@ void FormWindow::WaitModal() {
   modalLoop_ = nullptr;
 }
 
-// On Wayland Qt asks the compositor through xdg_activation_v1, with the click that activated the
-// owner; a compositor without it (weston 10) leaves the owner active.
+// Once the activation of the owner has run its course: Qt asks for the owner itself while it takes it
+// in, and on Wayland each request goes to the compositor (xdg_activation_v1) in turn, the last one
+// winning. A compositor without xdg_activation_v1 (weston 10) leaves the owner active.
 void FormWindow::Activate() {
-  window()->raise();
-  window()->activateWindow();
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!isVisible()) return;
+        window()->raise();
+        window()->activateWindow();
+      },
+      Qt::QueuedConnection);
 }
 
 void FormWindow::EndModal() {

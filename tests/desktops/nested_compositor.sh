@@ -131,7 +131,7 @@ told_pointer() { echo "  the pointer was last over: '$(holder_title wl_pointer)'
 screenshot() { import -window "$screen" "$1" 2>/dev/null; }
 # on_screen X Y W H: the part of the output at (X, Y) of that size, into $out/part.png.
 on_screen() { convert "$out/screen.png" -crop "$3x$4+$1+$2" +repage "$out/part.png"; }
-# The main window's ground, rows 52 to 54 inside the frame's black edge, is the only pink of its shade.
+# The main window's ground, rows 51 to 53 inside its black edge (rows 50 and 54), is the only pink of its shade.
 ground_box() { convert "$1" -fill black +opaque '#FFC8C8' -format '%@' info: 2>/dev/null; }
 # game_shown: the main window's client area on the output, left in gx and gy (device pixels, as
 # everything on the output; s is the output's scale).
@@ -142,7 +142,7 @@ game_shown() {
   box=$(ground_box "$out/screen.png")
   [[ "$box" == $((298 * s))x$((3 * s))+* ]] || return 1
   IFS='x+' read -r _ _ gx gy <<<"$box"
-  gx=$((gx - s)) gy=$((gy - 52 * s))
+  gx=$((gx - s)) gy=$((gy - 51 * s))
 }
 # new_pink NOW BEFORE: the box around the pixels of the About box's title pink in NOW that were
 # not that pink in BEFORE, as WxH+X+Y (0x0 when there are none).
