@@ -23,7 +23,9 @@ name=$compositor-placed
 start_compositor "$compositor" "$icon"
 start_game_logged "$bin"
 
-wait_for 20 "the game on $compositor's output" game_shown
+# (A picture enlarged by anything but whole blocks has no ground of exactly that size.)
+told_ground() { echo "  the ground's pink spans $(ground_box "$out/screen.png"), not $((298 * s))x$((3 * s))"; }
+on_timeout=told_ground wait_for 20 "the game on $compositor's output" game_shown
 wait_for 10 "the first frame" shows_position 0
 echo "client area at ($gx, $gy) on the output, scale $s"
 
