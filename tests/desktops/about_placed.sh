@@ -112,12 +112,18 @@ case $compositor in
     echo "About box whole on the output, at weston's own place for it"
     ;;
 esac
-# Both windows as the player sees them: the box over (or beside) the game.
+# Both windows as the player sees them, the pointer away: the box over (or beside) the game.
+read -r ow oh < <(client_size "$screen" | tr x ' ')
+xsend -w "$screen" focused "move:$((ow - 2)),$((oh - 2))"
+wait_for 10 "the pointer to leave the windows" not pointer_on .
+# (The compositor draws the cursor's move a frame or more later: two screenshots alike in turn.)
+settled() { screenshot "$out/a.png" && screenshot "$out/screen.png" &&
+  compare -metric AE "$out/a.png" "$out/screen.png" null: >/dev/null 2>&1; }
+wait_for 10 "the output to settle" settled
 left=$((bx < mx ? bx : mx)) top=$((by < my ? by : my))
 right=$((bx + bw * s > mx + mw * s ? bx + bw * s : mx + mw * s))
 bottom=$((by + bh * s > my + mh * s ? by + bh * s : my + mh * s))
 [ "$compositor" = kwin ] && top=$((top - 30 * s))  # its title bars
-screenshot "$out/screen.png"
 convert "$out/screen.png" -crop "$((right - left + 20 * s))x$((bottom - top + 20 * s))+$((left - 10 * s))+$((top - 10 * s))" \
   +repage "$shots/$name-about.png"
 on_screen $((mx - 10 * s)) $((my - 10 * s)) $(((mw + 20) * s)) $(((mh + 20) * s))
@@ -148,7 +154,8 @@ else
   on_timeout=told_pointer wait_for 10 "the pointer over the About box after the click" pointer_on '^About'
   on_timeout=told_keyboard wait_for 10 "the keyboard back with the About box" keyboard_on '^About ぬべらぽ！$'
   key Return
-  wait_for 10 "Return to close the About box after the click on the main window" about_gone
+  told_keys() { told_keyboard; echo "  its last keys: $(grep -a -o 'wl_keyboard@[0-9]*\.\(enter\|leave\|key\)([^)]*)' "$out/wayland.log" | tail -n 6 | tr '\n' ' ')"; }
+  on_timeout=told_keys wait_for 10 "Return to close the About box after the click on the main window" about_gone
   on_timeout=told_keyboard wait_for 10 "the keyboard back with the main window" keyboard_on '\[[0-9]+/250\]$'
   key Right
   pos=1
