@@ -1,61 +1,17 @@
 // A button the toolkit focuses itself (the player clicks it) holds the keyboard for the core's rules too.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "FormParser.h"
+#include "ButtonsForm.h"
 #include "Front.h"
 
 namespace {
 
-// Three buttons in tab order A, B, C, so a Tab from B is told apart from a Tab from A either way.
-const char* const ButtonsJson = R"({
-  "class": "TButtons", "name": "Buttons", "Caption": "Buttons", "ClientWidth": 240, "ClientHeight": 40,
-  "BorderStyle": "bsDialog", "BorderIcons": ["biSystemMenu"],
-  "components": [
-    {"class": "TButton", "name": "A", "Caption": "A", "Left": 8, "Top": 8, "Width": 67, "Height": 25,
-     "TabOrder": 0, "OnClick": "Pressed"},
-    {"class": "TButton", "name": "B", "Caption": "B", "Left": 84, "Top": 8, "Width": 67, "Height": 25,
-     "TabOrder": 1, "OnClick": "Pressed"},
-    {"class": "TButton", "name": "C", "Caption": "C", "Left": 160, "Top": 8, "Width": 67, "Height": 25,
-     "TabOrder": 2, "OnClick": "Pressed"},
-    {"class": "TButton", "name": "Hidden", "Caption": "H", "Left": 0, "Top": 0, "Width": 10, "Height": 10,
-     "TabOrder": 3, "Visible": false, "OnClick": "Pressed"},
-    {"class": "TLabel", "name": "Note", "Caption": "note", "Left": 8, "Top": 34, "Width": 40, "Height": 6}
-  ]
-})";
-
-class TButtons : public TForm {
- public:
-  TButton* A = nullptr;
-  TButton* B = nullptr;
-  TButton* C = nullptr;
-  TButton* Hidden = nullptr;
-  TLabel* Note = nullptr;
-  std::vector<std::string> pressed;
-
-  TButtons() : TForm("TButtons") {
-    Publish("Pressed", &TButtons::Pressed);
-    PublishComponent("A", A);
-    PublishComponent("B", B);
-    PublishComponent("C", C);
-    PublishComponent("Hidden", Hidden);
-    PublishComponent("Note", Note);
-    LoadFromDescription("Buttons.json");
-  }
-  void Pressed(TObject* sender) { pressed.push_back(static_cast<TButton*>(sender)->Name); }
-  TControl* Named(const std::string& name) const {
-    const std::map<std::string, TControl*> controls{{"A", A}, {"B", B}, {"C", C}};
-    return controls.at(name);
-  }
-};
-
 class NativeFocusTest : public ::testing::Test {
  protected:
-  void SetUp() override { OverrideFormDescription("Buttons.json", {ButtonsJson, ButtonsJson + std::strlen(ButtonsJson)}); }
+  void SetUp() override { UseButtonsDescription(); }
   void TearDown() override {
     Application->DestroyForms();
     RestoreFormDescriptions();
