@@ -300,10 +300,10 @@ def unlisted(wasm, symbols, patterns, sleeping_imports):
                 targets = {call[1]}
             else:
                 _, t, known = call
-                if known is not None and readable_slots:
-                    targets = set().union(*(by_slot.get((t, s), set()) for s in known))
-                elif f in listed:
+                if not readable_slots or (known is None and f in listed):
                     targets = by_type.get(t, set())
+                elif known is not None:
+                    targets = set().union(*(by_slot.get((t, s), set()) for s in known))
                 else:
                     targets = {g for g in by_type.get(t, set()) if g not in slots}
             for g in targets:
@@ -368,7 +368,12 @@ def main(link):
                 patterns = [pattern(line.strip()) for line in listing if line.strip()]
             sleeping = {name.split(".")[-1] for name in imports.strip("[]").split(",") if name}
             wasm = os.path.splitext(named)[0] + ".wasm"
-            for way in unlisted(wasm, named + ".symbols", patterns, sleeping):
+            try:
+                ways = unlisted(wasm, named + ".symbols", patterns, sleeping)
+            except (OSError, ValueError, IndexError) as error:
+                ways = []
+                faults.append("the check cannot read the linked program: %s" % error)
+            for way in ways:
                 faults.append("the modal wait can be reached from %s, which the modal path does not list; add "
                               "\"%s*\" to the program's NUBERAPO_MODAL_HANDLERS (or, for the platform's own, to "
                               "web_modal_path). The way there:\n    %s"
