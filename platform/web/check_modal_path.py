@@ -14,7 +14,9 @@ Indirect calls are resolved as C++ makes them: a call whose target is loaded fro
 (a load of a load) reaches what that slot holds in some vtable of the data; any other reaches the
 functions of its type that are in no vtable, as C++ never takes a virtual function's address as a
 plain pointer. Inside a function Asyncify instruments, the locals are rewritten, so there every
-function of the type counts.
+function of the type counts. What this cannot see: a call through a pointer to a virtual member, or
+a function pointer that arrives as a parameter whose local also holds a vtable load; the page's About
+box tests still play the box.
 """
 import os
 import re
