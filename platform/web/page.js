@@ -2,7 +2,7 @@
 'use strict';
 
 (function() {
-  var windows = {};   // id -> {root, caption, client, frame, context, image, main, width, height}
+  var windows = {};   // id -> {root, bar, caption, client, frame, context, image, main, width, height, ...}
   var controls = {};  // id -> element
   var mainWindow = null;
   var modalWindow = null;
@@ -98,13 +98,20 @@
     client.appendChild(frame);
     root.appendChild(client);
 
-    var w = {root: root, caption: caption, client: client, frame: frame, context: frame.getContext('2d'),
+    var w = {root: root, bar: bar, caption: caption, client: client, frame: frame, context: frame.getContext('2d'),
              image: null, main: options.main, width: options.width, height: options.height,
-             captionText: options.caption};
+             captionText: options.caption, scale: 1};
     windows[id] = w;
 
     if (options.main) {
       mainWindow = w;
+      // The picture as the program gives it; the frame holds it enlarged, a device pixel for each of its
+      // own, so the browser has nothing left to scale.
+      w.source = document.createElement('canvas');
+      w.source.width = options.width;
+      w.source.height = options.height;
+      w.sourceContext = w.source.getContext('2d');
+      w.context.imageSmoothingEnabled = false;
       // The tab's title costs the browser a round to its window even when it does not change.
       if (document.title !== options.caption) document.title = options.caption;
       // Any button pressed on the frame goes to the game; the press that focuses the page counts too.
@@ -149,7 +156,13 @@
       w.image = new ImageData(new Uint8ClampedArray(buffer, pointer, w.width * w.height * 4), w.width, w.height);
       w.imagePointer = pointer;
     }
-    w.context.putImageData(w.image, 0, 0, left, top, width, height);
+    if (w.source) {
+      w.sourceContext.putImageData(w.image, 0, 0, left, top, width, height);
+      var k = w.scale;
+      w.context.drawImage(w.source, left, top, width, height, left * k, top * k, width * k, height * k);
+    } else {
+      w.context.putImageData(w.image, 0, 0, left, top, width, height);
+    }
     if (w.main && firstFrame) {
       firstFrame = false;
       var loading = $('loading');
@@ -313,28 +326,39 @@
   // browser lay out and match fonts before the first frame).
   var TITLE_BAR = 22, BORDER = 1, TOUCH_HEIGHT = 16 + 72, TOUCH_WIDTH = 2 * 96 + 24, MARGIN = 12;
 
-  // Whole device pixels per game pixel: square, crisp blocks at any zoom and device pixel ratio.
+  // Whole device pixels per game pixel, and every length from the viewport's corner to the frame on whole
+  // device pixels too (the core's PlacePageWindow), so no rounding of the browser's cuts a block.
   function layout() {
-    if (!mainWindow || !Module._nb_scale) return;
+    if (!mainWindow || !Module._nb_place) return;
     var ratio = window.devicePixelRatio || 1;
     var touch = !$('touch').hidden;
-    var spare = 2 * MARGIN + TITLE_BAR + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
     // On a touch screen (a phone) the frame may use the whole width: a margin there would cost a
     // whole step of scale on the common 320 and 360 pixel wide screens.
-    var sides = touch ? 0 : 2 * MARGIN;
-    var k = Module._nb_scale(window.innerWidth - sides - 2 * BORDER, window.innerHeight - spare, ratio,
-                             mainWindow.width, mainWindow.height);
-    var width = mainWindow.width * k / ratio;
-    var height = mainWindow.height * k / ratio;
-    mainWindow.scale = k;
-    mainWindow.frame.style.width = mainWindow.client.style.width = width + 'px';
-    mainWindow.frame.style.height = mainWindow.client.style.height = height + 'px';
-    // Whole CSS pixels from the viewport's corner, so the frame starts on a device pixel.
-    var outerWidth = Math.max(width + 2 * BORDER, touch ? TOUCH_WIDTH : 0);
-    var outerHeight = TITLE_BAR + height + 2 * BORDER + (touch ? TOUCH_HEIGHT : 0);
+    var k = Module._nb_place(window.innerWidth, window.innerHeight, ratio, mainWindow.width, mainWindow.height,
+                             BORDER, TITLE_BAR, touch ? 0 : MARGIN, MARGIN, touch ? TOUCH_WIDTH : 0,
+                             touch ? TOUCH_HEIGHT : 0);
+    // A hair over the device pixel: a browser that truncates its layout units, or whose ratio is a float's,
+    // then still lands on it rather than just short of it, which moves a block's edge.
+    var css = function(devicePixels) { return (devicePixels + 1 / 256) / ratio + 'px'; };
+    var placed = function(part) { return css(Module._nb_placed(part)); };
+    var w = mainWindow;
+    w.frame.style.width = w.client.style.width = w.root.style.width = css(w.width * k);
+    w.frame.style.height = w.client.style.height = css(w.height * k);
+    // The border, drawn as padding (page.css).
+    w.root.style.padding = placed(1);
+    w.bar.style.height = placed(2);
     var desktop = $('desktop');
-    desktop.style.left = Module._nb_centre(window.innerWidth, Math.ceil(outerWidth)) + 'px';
-    desktop.style.top = Module._nb_centre(window.innerHeight, Math.ceil(outerHeight)) + 'px';
+    desktop.style.left = placed(3);
+    desktop.style.top = placed(4);
+    desktop.style.width = placed(5);
+    if (w.scale !== k || w.frame.width !== w.width * k) {
+      w.scale = k;
+      w.frame.width = w.width * k;
+      w.frame.height = w.height * k;
+      // A new size clears the canvas and its settings.
+      w.context.imageSmoothingEnabled = false;
+      w.context.drawImage(w.source, 0, 0, w.width * k, w.height * k);
+    }
     if (modalWindow) layoutDialog(modalWindow);
   }
 
@@ -353,11 +377,13 @@
     else query.addListener(changed);
   }
 
-  // The box is laid out in its own pixels, enlarged by the whole number the core gives; 8 CSS pixels on
-  // each side of the viewport and 8 of the box's own border are left as room.
+  // The box is laid out in its own pixels and zoomed as the core says, up by a whole number, or down
+  // where the viewport is too small for it; 8 CSS pixels on each side of the viewport and 8 of the box's
+  // own border and shadow are left as room.
   function layoutDialog(w) {
-    var k = mainWindow && mainWindow.scale ? mainWindow.scale / (window.devicePixelRatio || 1) : 1;
-    w.root.style.zoom = String(Module._nb_box_zoom(k, window.innerWidth - 16, w.width + 8));
+    var k = mainWindow ? mainWindow.scale / (window.devicePixelRatio || 1) : 1;
+    w.root.style.zoom = String(Module._nb_box_zoom(k, window.innerWidth - 16, window.innerHeight - 16, w.width + 8,
+                                                   w.height + TITLE_BAR + 8));
   }
 
   // Keys that would scroll the page or press a focused button are the game's, and so is any key a rule
