@@ -256,6 +256,27 @@ export const mainTests = {
     },
   }])),
 
+  // A viewport smaller than the box as described (a small frame in another page, say): the box is zoomed
+  // down until it fits, all of it inside, and ＯＫ still closes it.
+  ...Object.fromEntries([{ width: 200, height: 90 }, { width: 240, height: 180 }, { width: 320, height: 110 }].map(viewport => [
+    `in a ${sizeName(viewport)} viewport the About box lies wholly inside it`, {
+      viewport,
+      run: async p => {
+        await openGame(p, session.server.url);
+        await p.waitFor(v => innerWidth === v.width && innerHeight === v.height, viewport, `a ${sizeName(viewport)} viewport`);
+        await openBox(p, 'left');
+        const box = await p.evaluate(() => {
+          const r = document.querySelector('#modal-layer .window.dialog').getBoundingClientRect();
+          return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: innerWidth, height: innerHeight };
+        });
+        const place = `${box.right - box.left} x ${box.bottom - box.top} at (${box.left}, ${box.top})`;
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= box.width && box.bottom <= box.height,
+                  `the box (${place}) inside the ${sizeName(viewport)} viewport`);
+        await closers['ＯＫ'](p);
+        await waitClosed(p, 'ＯＫ');
+      },
+    }])),
+
   // The box is modal: the browser's own Tab would take the focus out of it, behind the layer or
   // into the browser's toolbar.
   'Tab and Shift+Tab keep the focus in the About box, and Return still closes it': {
