@@ -265,9 +265,7 @@ function layout() {
   var k = Module._nb_place(window.innerWidth, window.innerHeight, ratio, mainWindow.width, mainWindow.height,
                            BORDER, TITLE_BAR, touch ? 0 : MARGIN, MARGIN, touch ? TOUCH_WIDTH : 0,
                            touch ? TOUCH_HEIGHT : 0);
-  // A hair over the device pixel: a browser that truncates its layout units, or whose ratio is a float's,
-  // then still lands on it rather than just short of it, which moves a block's edge.
-  var css = function(devicePixels) { return (devicePixels + 1 / 256) / ratio + 'px'; };
+  var css = function(devicePixels) { return devicePixels / ratio + 'px'; };
   var placed = function(part) { return css(Module._nb_placed(part)); };
   var w = mainWindow;
   w.frame.style.width = w.client.style.width = w.root.style.width = css(w.width * k);
