@@ -176,6 +176,8 @@ function createControl(windowId, id, c) {
     element.textContent = c.caption;
     if (c.isDefault) element.classList.add('default');
     element.addEventListener('click', function() { Module._nb_button_click(id); });
+    // A click (or the browser) gave the button the keyboard: its form's Space and Tab go on from it.
+    element.addEventListener('focus', function() { Module._nb_control_focused(id); });
   } else if (c.kind === 'image') {
     element = c.picture ? pictureCanvas(c.picture, '') : document.createElement('div');
   } else {
