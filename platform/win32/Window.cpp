@@ -29,6 +29,10 @@ Styles StylesFor(const TForm& form) {
     case bsSizeable: style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
     case bsDialog: style = WS_POPUP | WS_CAPTION; ex = WS_EX_DLGMODALFRAME; break;
   }
+  // An owned form is a dialog of its owner's: as a popup it looks the same on Windows, and Wine
+  // types it a dialog for the window manager, which then gives it the focus when it shows
+  // (openbox focuses no normal window kept off the taskbar).
+  if (form.BorderStyle != bsNone && Application->OwnerOf(form) != nullptr) style |= WS_POPUP;
   if (form.BorderStyle != bsNone && (form.BorderIcons & biSystemMenu)) {
     style |= WS_SYSMENU;
     if (form.BorderStyle != bsDialog && (form.BorderIcons & biMinimize)) style |= WS_MINIMIZEBOX;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Either desktop build under an X window manager (i3, xfwm4, fluxbox, icewm, openbox): the outer frame
 # centred, the fixed size kept against full-screen and resize requests (a spare area forced on it
-# shows the form's colour), the About box on top, active and off the taskbar, exit 0 on the manager's close.
+# shows the form's colour), the About box a dialog on top, active and off the taskbar, closed by Return
+# and by the manager's Alt+F4, exit 0 on the manager's close.
 # Usage: wm_in_x.sh WM PROGRAM  or  wm_in_x.sh WM --wine EXE PREFIX WINE
 set -euo pipefail
 wm=$1
@@ -148,10 +149,12 @@ above() {
   [ -n "$at_main" ] && [ -n "$at_about" ] && [ "$at_about" -gt "$at_main" ]
 }
 wait_for 10 "the About box above the main window" above
+# A dialog of the main window's: a manager focuses it and lets it off the taskbar as one (openbox
+# focuses no normal window kept off the taskbar).
+xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG$' ||
+  fail "the About box is not typed a dialog: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
 active_is() { [ "$(window_id root _NET_ACTIVE_WINDOW 2>/dev/null)" = "$1" ]; }
-# (Not yet for the .exe under openbox: Wine 8 gives the X focus back to the main window there.)
-[ "$wm" = openbox ] && [ -n "${WINEPREFIX:-}" ] ||
-  wait_for 10 "the About box to be the active window (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
+wait_for 10 "the About box to be the active window (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
 wait_for 10 "the About box to stay off the taskbar" state_has "$about" _NET_WM_STATE_SKIP_TASKBAR
 [ "$wm" = i3 ] && [ -n "${WINEPREFIX:-}" ] ||
   on_timeout=told_frame wait_for 15 "the About box's frame centred" centred "$about"
@@ -159,6 +162,15 @@ echo "About box: above, active, off the taskbar, $(cat "$out/frame.txt" 2>/dev/n
 activate "$about"
 press "$about" Return
 wait_for 15 "Return to close the About box" no_window '^About '
+
+# Alt+F4, which the manager takes, closes the box it made active on its own, and only the box.
+click "$win" 150 20 1
+await_window about 30 "the About box again" '^About ぬべらぽ！$'
+wait_for 10 "the About box to be active again (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
+xsend -w "$about" focused key:Alt_L+F4
+wait_for 15 "Alt+F4 to close the About box" no_window '^About '
+has_window '^[0-9]+ \[[0-9]+/250\]$' || fail "Alt+F4 in the About box closed the game"
+echo "About box: closed by Return, and by $wm's Alt+F4"
 
 # The window manager's close (its close button, a taskbar's) ends the program with 0.
 wmctrl -i -c "$win"
