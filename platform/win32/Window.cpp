@@ -296,13 +296,31 @@ bool FormWindow::ClampToFixedSize(MINMAXINFO* info) const {
 
 void FormWindow::ClampToFixedSize(WINDOWPOS* pos) const {
   const SIZE size = FixedFrameSize();
-  if (size.cx <= 0 || (pos->flags & SWP_NOSIZE) || (pos->cx == size.cx && pos->cy == size.cy)) return;
-  pos->cx = size.cx;
-  pos->cy = size.cy;
+  if (size.cx <= 0) return;
+  if (!(pos->flags & SWP_NOSIZE) && (pos->cx != size.cx || pos->cy != size.cy)) {
+    pos->cx = size.cx;
+    pos->cy = size.cy;
+  } else if ((pos->flags & SWP_NOMOVE) || !IsFullScreenCorner(pos->x, pos->y)) {
+    return;
+  }
   pos->flags |= SWP_NOMOVE;  // a size refused takes its place with it (a full screen's top-left corner)
-  // The window system's own window (Wine's X window, grown by its window manager) has the size
-  // this refuses: once this move is done, tell it the size again.
+  // The window system's own window (Wine's X window, made full-screen by its window manager) has
+  // the place or size this refuses: once this is done, tell it the window's own again, and so
+  // the manager, each time it answers with the full screen, until it has taken the window back.
   PostMessageW(hwnd_, ReassertSizeMessage, 0, 0);
+}
+
+// A window manager that cannot grow a fixed window to full screen (openbox keeps its size
+// limits) puts it, without its frame, at the monitor's top-left corner: the client area there.
+// The program never puts it there, since the frame would be off the screen.
+bool FormWindow::IsFullScreenCorner(int x, int y) const {
+  const SIZE size = FixedFrameSize();
+  const RECT frame = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
+  const RECT at{x, y, x + size.cx, y + size.cy};
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST), &mi)) return false;
+  return x - frame.left == mi.rcMonitor.left && y - frame.top == mi.rcMonitor.top;
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -54,6 +54,7 @@ class FormWindow : public NativeWindow {
   SIZE FixedFrameSize() const;
   bool ClampToFixedSize(MINMAXINFO* info) const;
   void ClampToFixedSize(WINDOWPOS* pos) const;
+  bool IsFullScreenCorner(int x, int y) const;
   void Paint();
   void MouseDown(UINT message, WPARAM wParam, LPARAM lParam);
   ControlWindow* ControlById(int id) const;

@@ -95,14 +95,15 @@ if [ "$wm" != i3 ] || [ -z "${WINEPREFIX:-}" ]; then
 fi
 wait_for 15 "the first frame" frame_shows "$win" 10 2 0000FF
 
-# A taskbar's full-screen toggle: refused, and the window back where it was, whole.
+# A taskbar's full-screen toggle: refused by the program itself, which takes the full screen off
+# again, and the window back where it was, whole. Nothing here takes it off: a window the manager
+# keeps full-screen stays so.
 last_outer=$(outer "$win")
 wmctrl -i -r "$win" -b add,fullscreen
 # The manager may grow it for a moment, or the program refuse at once: neither need be seen.
 wait_for_reaction() { moved_or_grown "$win" && return 0; [ "$(($(date +%s%N) - since))" -gt 2000000000 ]; }
 since=$(date +%s%N) wait_for 10 "the window manager to take the full-screen request" wait_for_reaction
-wmctrl -i -r "$win" -b remove,fullscreen
-wait_for 10 "the window $(client_size "$win") at $(outer "$win") to be 300x55 again, at $last_outer" fixed "$win"
+wait_for 10 "the window $(client_size "$win") at $(outer "$win") ($(xprop -id "$win" _NET_WM_STATE)) to refuse the full screen, 300x55 at $last_outer" fixed "$win"
 xsend -w "$win" handled
 fixed "$win" || fail "after a full-screen toggle the window is $(client_size "$win") at $(outer "$win"), not 300x55 at $last_outer"
 echo "full screen refused: $(client_size "$win") at $(outer "$win")"
