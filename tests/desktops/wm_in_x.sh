@@ -8,19 +8,13 @@ set -euo pipefail
 wm=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../x_helpers.sh"
+source "$here/../windows/x_helpers.sh"
 source "$here/window_managers.sh"
 skip_without_display xdotool xprop wmctrl
 scratch_dir
 if [ "$1" = --wine ]; then
-  export WINEPREFIX=$3 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineserver=$(dirname "$4")/wineserver
-  [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-  at_exit '"$wineserver" -k 2>/dev/null; "$wineserver" -w 2>/dev/null'
-  # Wine's desktop process keeps the work area it found when it started: a session left from before
-  # this manager (the prefix's own, say) would centre the game on the whole screen.
-  "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
+  # (A session from before this manager would centre the game on the work area it found then.)
+  wine_session "$3" "$4"
   set -- "$4" "$2"
 fi
 start_wm "$wm"
