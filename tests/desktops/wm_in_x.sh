@@ -145,8 +145,8 @@ above() {
 }
 wait_for 10 "the About box above the main window" above
 # A dialog of the main window's: a manager focuses it and lets it off the taskbar as one (openbox
-# focuses no normal window kept off the taskbar).
-xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG$' ||
+# focuses no normal window kept off the taskbar). The first type listed is the one a manager takes.
+[ "$(xprop -id "$about" _NET_WM_WINDOW_TYPE | sed 's/.*= //; s/,.*//')" = _NET_WM_WINDOW_TYPE_DIALOG ] ||
   fail "the About box is not typed a dialog: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
 active_is() { [ "$(window_id root _NET_ACTIVE_WINDOW 2>/dev/null)" = "$1" ]; }
 wait_for 10 "the About box to be the active window (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
