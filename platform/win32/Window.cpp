@@ -170,6 +170,9 @@ void FormWindow::CaptionChanged() {
   if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;  // made with the caption of the moment
   shownCaption_ = form_.Caption();
   SetWindowTextW(hwnd_, ToUtf16(shownCaption_).c_str());
+  // Wine sets the X title on the thread's own connection and sends it only when the loop next
+  // looks for events, after the frame, which goes out on another; looking now sends it first.
+  GetQueueStatus(QS_ALLINPUT);
 }
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
