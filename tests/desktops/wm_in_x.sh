@@ -74,7 +74,8 @@ moved_or_grown() { state_has "$1" FULLSCREEN || [ "$(client_size "$1")" != 300x5
 
 start_game "$@"
 await_window win 60 "the main window" '^20 \[0/250\]$'
-# (icewm does not activate the .exe's window at start, nor on request: left to the player's click.)
+# (icewm asks Wine to take the focus at the time of its last event, which the X server ignores: the
+# .exe starts inactive there, left to the player's click; see docs/windows.md.)
 if [ "$wm" = icewm ] && [ -n "${WINEPREFIX:-}" ]; then
   wait_for 10 "the window manager to manage window $win" has_frame "$win"
 else
@@ -159,13 +160,17 @@ press "$about" Return
 wait_for 15 "Return to close the About box" no_window '^About '
 
 # Alt+F4, which the manager takes, closes the box it made active on its own, and only the box.
-click "$win" 150 20 1
-await_window about 30 "the About box again" '^About ぬべらぽ！$'
-wait_for 10 "the About box to be active again (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
-xsend -w "$about" focused key:Alt_L+F4
-wait_for 15 "Alt+F4 to close the About box" no_window '^About '
-has_window '^[0-9]+ \[[0-9]+/250\]$' || fail "Alt+F4 in the About box closed the game"
-echo "About box: closed by Return, and by $wm's Alt+F4"
+# (Not the .exe under icewm: its focus request for the second box may carry the time of an event
+# from before the first one closed, which the X server ignores; see docs/windows.md.)
+if [ "$wm" != icewm ] || [ -z "${WINEPREFIX:-}" ]; then
+  click "$win" 150 20 1
+  await_window about 30 "the About box again" '^About ぬべらぽ！$'
+  wait_for 10 "the About box to be active again (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
+  xsend -w "$about" focused key:Alt_L+F4
+  wait_for 15 "Alt+F4 to close the About box" no_window '^About '
+  has_window '^[0-9]+ \[[0-9]+/250\]$' || fail "Alt+F4 in the About box closed the game"
+  echo "About box: closed by Return, and by $wm's Alt+F4"
+fi
 
 # The window manager's close (its close button, a taskbar's) ends the program with 0.
 wmctrl -i -c "$win"
