@@ -74,11 +74,20 @@ moved_or_grown() { state_has "$1" FULLSCREEN || [ "$(client_size "$1")" != 300x5
 
 start_game "$@"
 await_window win 60 "the main window" '^20 \[0/250\]$'
+# window_id ID|root PROPERTY: the window a property names, in decimal.
+window_id() {
+  local where=(-id "$1")
+  [ "$1" = root ] && where=(-root)
+  printf '%d' "$(xprop "${where[@]}" "$2" 2>/dev/null | sed -n 's/.*window id # \([^,]*\).*/\1/p')"
+}
+active_is() { [ "$(window_id root _NET_ACTIVE_WINDOW 2>/dev/null)" = "$1" ]; }
 # (icewm asks Wine to take the focus at the time of its last event, which the X server ignores: the
 # .exe starts inactive there, left to the player's click; see docs/windows.md.)
 if [ "$wm" = icewm ] && [ -n "${WINEPREFIX:-}" ]; then
   wait_for 10 "the window manager to manage window $win" has_frame "$win"
 else
+  # Started, the game is active without being asked, and takes the keys.
+  wait_for 10 "the game to start active (the active window is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$win"
   activate "$win"
 fi
 told_frame() { echo "  last seen: $(cat "$out/frame.txt" 2>/dev/null)"; }
@@ -126,12 +135,6 @@ echo "resize from outside: $(client_size "$win") $(cat "$out/spare.txt" 2>/dev/n
 # The About box: transient for the main window, above it, active, off the taskbar, centred.
 click "$win" 150 20 1
 await_window about 30 "the About box" '^About ぬべらぽ！$'
-# window_id ID|root PROPERTY: the window a property names, in decimal.
-window_id() {
-  local where=(-id "$1")
-  [ "$1" = root ] && where=(-root)
-  printf '%d' "$(xprop "${where[@]}" "$2" 2>/dev/null | sed -n 's/.*window id # \([^,]*\).*/\1/p')"
-}
 [ "$(window_id "$about" WM_TRANSIENT_FOR)" = "$win" ] || fail "the About box is not transient for the main window"
 above() {
   local list
@@ -149,7 +152,6 @@ wait_for 10 "the About box above the main window" above
 # focuses no normal window kept off the taskbar). The first type listed is the one a manager takes.
 [ "$(xprop -id "$about" _NET_WM_WINDOW_TYPE | sed 's/.*= //; s/,.*//')" = _NET_WM_WINDOW_TYPE_DIALOG ] ||
   fail "the About box is not typed a dialog: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
-active_is() { [ "$(window_id root _NET_ACTIVE_WINDOW 2>/dev/null)" = "$1" ]; }
 wait_for 10 "the About box to be the active window (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
 wait_for 10 "the About box to stay off the taskbar" state_has "$about" _NET_WM_STATE_SKIP_TASKBAR
 [ "$wm" = i3 ] && [ -n "${WINEPREFIX:-}" ] ||
