@@ -14,6 +14,7 @@ namespace {
 const wchar_t* const FormClassName = L"NuberapoForm";
 constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr UINT ReassertSizeMessage = WM_APP + 1;
+constexpr UINT CentreFrameMessage = WM_APP + 2;  // wParam, lParam: how far the manager moved the client
 
 struct Styles {
   DWORD style;
@@ -165,6 +166,36 @@ void FormWindow::Centre() {
   SetWindowPos(hwnd_, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A window manager that takes the place asked of a new window for its frame's (i3, which does not
+// keep Wine's static gravity) moves the client down and right by its frame's edges as it maps it.
+// Its frame is then known well enough to centre: those edges, and the left one again at the right
+// and the bottom. A place asked later is the client's, as usual.
+void FormWindow::CentreManagedFrame(int left, int top) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
+  const RECT& work = mi.rcWork;
+  const TPoint at = CentredOrigin({work.left, work.top, work.right, work.bottom}, clientWidth_ + 2 * left,
+                                  clientHeight_ + top + left);
+  const RECT frame = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
+  SetWindowPos(hwnd_, nullptr, at.X + left + frame.left, at.Y + top + frame.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The first move from outside after a centred window shows: the manager's own placing, when it
+// moved the client by no more than Windows' frame would have (not a player's drag).
+void FormWindow::WatchPlacing() {
+  if (!placing_) return;
+  placing_ = false;
+  POINT client{0, 0};
+  ClientToScreen(hwnd_, &client);
+  const int left = client.x - placedClient_.x, top = client.y - placedClient_.y;
+  const RECT frame = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
+  // Moved inside Wine's handling of the manager's notice, the window would not be moved on the screen.
+  if (left >= 0 && left <= -frame.left && top > 0 && top <= -frame.top)
+    PostMessageW(hwnd_, CentreFrameMessage, static_cast<WPARAM>(left), static_cast<LPARAM>(top));
+}
+
 // The title goes out at once, before the frame the key draws next, so the two reach the screen together.
 void FormWindow::CaptionChanged() {
   if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;  // made with the caption of the moment
@@ -209,8 +240,14 @@ void FormWindow::SetVisible(bool visible) {
     if (form_.Position == poScreenCenter) Centre();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    if (form_.Position == poScreenCenter) {
+      placedClient_ = POINT{0, 0};
+      ClientToScreen(hwnd_, &placedClient_);
+      placing_ = true;
+    }
     if (disabledOwner_ != nullptr) SetForegroundWindow(hwnd_);
   } else {
+    placing_ = false;
     ShowWindow(hwnd_, SW_HIDE);
     // Hand the keyboard back to the window the player came from.
     HWND owner = GetWindow(hwnd_, GW_OWNER);
@@ -265,6 +302,7 @@ void FormWindow::Paint() {
 }
 
 void FormWindow::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
+  placing_ = false;
   struct Press {
     UINT message;
     WORD sideButton;  // WM_XBUTTONDOWN's high word
@@ -354,6 +392,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_KEYDOWN:
+      placing_ = false;
       form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
       return 0;
     case WM_SYSKEYDOWN:
@@ -404,6 +443,12 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING:
       ClampToFixedSize(reinterpret_cast<WINDOWPOS*>(lParam));
       break;
+    case WM_WINDOWPOSCHANGED:
+      if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE)) WatchPlacing();
+      break;
+    case CentreFrameMessage:
+      CentreManagedFrame(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 0;
     case ReassertSizeMessage:
       if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
       SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,

@@ -91,12 +91,10 @@ else
   activate "$win"
 fi
 told_frame() { echo "  last seen: $(cat "$out/frame.txt" 2>/dev/null)"; }
-# i3 tells a client nothing of its frame, so a Win32 program (Wine) cannot centre it there; i3
-# centres what it floats itself, and the Qt build leaves it so.
-if [ "$wm" != i3 ] || [ -z "${WINEPREFIX:-}" ]; then
-  on_timeout=told_frame wait_for 15 "the main window's frame centred" centred "$win"
-  echo "main window: $(cat "$out/frame.txt")"
-fi
+# (i3 tells a client nothing of its frame: it centres what it floats itself, and the Qt build
+# leaves it so; under Wine it puts its frame where the client was asked, which the .exe sees.)
+on_timeout=told_frame wait_for 15 "the main window's frame centred" centred "$win"
+echo "main window: $(cat "$out/frame.txt")"
 wait_for 15 "the first frame" frame_shows "$win" 10 2 0000FF
 
 # A taskbar's full-screen toggle: refused by the program itself, which takes the full screen off
@@ -154,9 +152,8 @@ wait_for 10 "the About box above the main window" above
   fail "the About box is not typed a dialog: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
 wait_for 10 "the About box to be the active window (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
 wait_for 10 "the About box to stay off the taskbar" state_has "$about" _NET_WM_STATE_SKIP_TASKBAR
-[ "$wm" = i3 ] && [ -n "${WINEPREFIX:-}" ] ||
-  on_timeout=told_frame wait_for 15 "the About box's frame centred" centred "$about"
-echo "About box: above, active, off the taskbar, $(cat "$out/frame.txt" 2>/dev/null || echo "placed by $wm")"
+on_timeout=told_frame wait_for 15 "the About box's frame centred" centred "$about"
+echo "About box: above, active, off the taskbar, $(cat "$out/frame.txt")"
 activate "$about"
 press "$about" Return
 wait_for 15 "Return to close the About box" no_window '^About '
