@@ -1,15 +1,19 @@
-// PNG writer: zlib does the compressing.
+// PNG writer: each row filtered as PNG allows, zlib does the compressing.
 #include "Png.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t PixelBytes = 4;  // RGBA: a filter's "left" is one pixel back
 
 void PutU32(Bytes& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -34,6 +38,70 @@ Bytes Zlib(const Bytes& raw) {
   return out;
 }
 
+std::uint8_t Paeth(int left, int up, int upLeft) {
+  const int p = left + up - upLeft;
+  const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(left);
+  return static_cast<std::uint8_t>(pb <= pc ? up : upLeft);
+}
+
+// One row under one filter; `prior` is the row above (zeros above the first).
+void FilterRow(PngFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t size,
+               std::uint8_t* out) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const int left = i >= PixelBytes ? row[i - PixelBytes] : 0;
+    const int upLeft = i >= PixelBytes ? prior[i - PixelBytes] : 0;
+    int predicted = 0;
+    switch (filter) {
+      case PngFilter::None: break;
+      case PngFilter::Sub: predicted = left; break;
+      case PngFilter::Up: predicted = prior[i]; break;
+      case PngFilter::Average: predicted = (left + prior[i]) / 2; break;
+      case PngFilter::Paeth: predicted = Paeth(left, prior[i], upLeft); break;
+    }
+    out[i] = static_cast<std::uint8_t>(row[i] - predicted);
+  }
+}
+
+// The usual choice: the filter whose bytes, read as signed, sum to the least magnitude; the first on a tie.
+Bytes FilterRows(const Bytes& pixels, std::size_t stride, std::size_t rows) {
+  Bytes out;
+  out.reserve(rows * (stride + 1));
+  const Bytes zeros(stride, 0);
+  Bytes trial(stride);
+  for (std::size_t y = 0; y < rows; ++y) {
+    const std::uint8_t* row = pixels.data() + y * stride;
+    const std::uint8_t* prior = y ? row - stride : zeros.data();
+    PngFilter best = PngFilter::None;
+    Bytes bestBytes;
+    long bestSum = -1;
+    for (PngFilter filter : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth}) {
+      FilterRow(filter, row, prior, stride, trial.data());
+      long sum = 0;
+      for (std::uint8_t b : trial) sum += std::abs(static_cast<int>(static_cast<std::int8_t>(b)));
+      if (bestSum < 0 || sum < bestSum) {
+        best = filter;
+        bestSum = sum;
+        bestBytes = trial;
+      }
+    }
+    out.push_back(static_cast<std::uint8_t>(best));
+    out.insert(out.end(), bestBytes.begin(), bestBytes.end());
+  }
+  return out;
+}
+
+Bytes Unfiltered(const Bytes& pixels, std::size_t stride, std::size_t rows) {
+  Bytes out;
+  out.reserve(rows * (stride + 1));
+  for (std::size_t y = 0; y < rows; ++y) {
+    out.push_back(static_cast<std::uint8_t>(PngFilter::None));
+    out.insert(out.end(), pixels.begin() + static_cast<long>(y * stride),
+               pixels.begin() + static_cast<long>((y + 1) * stride));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
@@ -48,22 +116,23 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
   Bytes header;
   PutU32(header, static_cast<std::uint32_t>(picture.Width));
   PutU32(header, static_cast<std::uint32_t>(picture.Height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter method, no interlace
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filtering, no interlace
 
-  Bytes raw;
-  raw.reserve(static_cast<std::size_t>(picture.Height) * (picture.Width * 4 + 1));
-  for (int y = 0; y < picture.Height; ++y) {
-    raw.push_back(0);  // filter type None
-    for (int x = 0; x < picture.Width; ++x) {
-      const Pixel p = picture.At(x, y);
-      raw.insert(raw.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                             static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
-    }
-  }
+  Bytes pixels;
+  pixels.reserve(picture.Pixels.size() * PixelBytes);
+  for (const Pixel p : picture.Pixels)
+    pixels.insert(pixels.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                 static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
+  const std::size_t stride = static_cast<std::size_t>(picture.Width) * PixelBytes;
+  const std::size_t rows = static_cast<std::size_t>(picture.Height);
+  // The heuristic only guesses at what deflates best: an icon enlarged by a small factor repeats whole
+  // rows, which deflate finds as well unfiltered, so both are tried.
+  Bytes data = Zlib(FilterRows(pixels, stride, rows));
+  if (Bytes plain = Zlib(Unfiltered(pixels, stride, rows)); plain.size() < data.size()) data = std::move(plain);
 
   Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", Zlib(raw));
+  PutChunk(out, "IDAT", data);
   PutChunk(out, "IEND", {});
   return out;
 }

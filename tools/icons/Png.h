@@ -1,4 +1,4 @@
-// A small PNG writer: 8-bit RGBA, no filtering, the pixels deflated by zlib.
+// A small PNG writer: 8-bit RGBA, each row filtered, the pixels deflated by zlib.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "Picture.h"
+
+// The filter types a row starts with, as PNG numbers them.
+enum class PngFilter : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 
