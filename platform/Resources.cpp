@@ -7,13 +7,21 @@
 namespace {
 struct Registry {
   std::map<std::string, std::span<const std::uint8_t>> files;
+  std::span<const CompiledPicture> pictures;
   std::map<std::string, std::vector<std::uint8_t>> overrides;
+  // Set by the first override: only a program that overrides carries the file readers.
+  Picture (*readOverride)(std::span<const std::uint8_t> bytes, const std::string& name, bool icon) = nullptr;
 };
 // Built on first use: the generated tables register during static initialisation.
 Registry& TheRegistry() {
   static Registry registry;
   return registry;
 }
+
+Picture ReadPictureFile(std::span<const std::uint8_t> bytes, const std::string& name, bool icon) {
+  return icon ? ReadIco(bytes, name) : ReadBmp(bytes, name);
+}
+
 }  // namespace
 
 bool RegisterEmbeddedFiles(const EmbeddedFile* files, std::size_t count) {
@@ -29,8 +37,40 @@ std::span<const std::uint8_t> EmbeddedResource(const std::string& name) {
   throw Error("resource " + name + ": not found in the program");
 }
 
+Picture UnpackPicture(const CompiledPicture& c) {
+  Picture p{c.Width, c.Height, std::vector<Pixel>(static_cast<std::size_t>(c.Width) * c.Height)};
+  const std::size_t stride = (static_cast<std::size_t>(c.Width) * c.Bits + 7) / 8;
+  const unsigned mask = (1u << c.Bits) - 1;
+  Pixel* out = p.Pixels.data();
+  for (int y = 0; y < c.Height; ++y) {
+    const unsigned char* row = c.Indices + stride * y;
+    for (int x = 0; x < c.Width; ++x) {
+      const unsigned bit = static_cast<unsigned>(x) * c.Bits;
+      *out++ = c.Palette[(row[bit / 8] >> (8 - c.Bits - bit % 8)) & mask];
+    }
+  }
+  return p;
+}
+bool RegisterCompiledPictures(const CompiledPicture* pictures, std::size_t count) {
+  TheRegistry().pictures = {pictures, count};
+  return true;
+}
+
+Picture EmbeddedPicture(const std::string& name, bool icon) {
+  Registry& r = TheRegistry();
+  if (auto o = r.overrides.find(name); o != r.overrides.end()) return r.readOverride(o->second, name, icon);
+  for (const CompiledPicture& c : r.pictures) {
+    if (name != c.Name) continue;
+    // As the file's reader would have it.
+    if (c.Icon != icon) throw PictureError("resource " + name + (icon ? ": not an icon file" : ": not a BMP file"));
+    return UnpackPicture(c);
+  }
+  throw Error("resource " + name + ": not found in the program");
+}
+
 void OverrideResource(const std::string& name, std::vector<std::uint8_t> bytes) {
   TheRegistry().overrides[name] = std::move(bytes);
+  TheRegistry().readOverride = ReadPictureFile;
 }
 
 void RestoreResources() { TheRegistry().overrides.clear(); }
