@@ -9,8 +9,8 @@ struct Registry {
   std::map<std::string, std::span<const std::uint8_t>> files;
   std::span<const CompiledPicture> pictures;
   std::map<std::string, std::vector<std::uint8_t>> overrides;
-  // Set by the first override: only a program that overrides carries the file readers.
-  Picture (*readOverride)(std::span<const std::uint8_t> bytes, const std::string& name, bool icon) = nullptr;
+  // Set by the first override: only a program that overrides carries the file readers and the look-up.
+  bool (*readOverride)(const std::string& name, bool icon, Picture& out) = nullptr;
 };
 // Built on first use: the generated tables register during static initialisation.
 Registry& TheRegistry() {
@@ -18,8 +18,12 @@ Registry& TheRegistry() {
   return registry;
 }
 
-Picture ReadPictureFile(std::span<const std::uint8_t> bytes, const std::string& name, bool icon) {
-  return icon ? ReadIco(bytes, name) : ReadBmp(bytes, name);
+bool ReadOverride(const std::string& name, bool icon, Picture& out) {
+  const auto& overrides = TheRegistry().overrides;
+  const auto o = overrides.find(name);
+  if (o == overrides.end()) return false;
+  out = icon ? ReadIco(o->second, name) : ReadBmp(o->second, name);
+  return true;
 }
 
 }  // namespace
@@ -58,7 +62,7 @@ bool RegisterCompiledPictures(const CompiledPicture* pictures, std::size_t count
 
 Picture EmbeddedPicture(const std::string& name, bool icon) {
   Registry& r = TheRegistry();
-  if (auto o = r.overrides.find(name); o != r.overrides.end()) return r.readOverride(o->second, name, icon);
+  if (Picture read; r.readOverride && r.readOverride(name, icon, read)) return read;
   for (const CompiledPicture& c : r.pictures) {
     if (name != c.Name) continue;
     // As the file's reader would have it.
@@ -70,7 +74,7 @@ Picture EmbeddedPicture(const std::string& name, bool icon) {
 
 void OverrideResource(const std::string& name, std::vector<std::uint8_t> bytes) {
   TheRegistry().overrides[name] = std::move(bytes);
-  TheRegistry().readOverride = ReadPictureFile;
+  TheRegistry().readOverride = ReadOverride;
 }
 
 void RestoreResources() { TheRegistry().overrides.clear(); }
