@@ -1,6 +1,7 @@
 // Registry of embedded resources, with test overrides on top.
 #include "Resources.h"
 
+#include <algorithm>
 #include <map>
 #include "Error.h"
 
@@ -42,19 +43,17 @@ std::span<const std::uint8_t> EmbeddedResource(const std::string& name) {
 }
 
 Picture UnpackPicture(const CompiledPicture& c) {
-  Picture p{c.Width, c.Height, std::vector<Pixel>(static_cast<std::size_t>(c.Width) * c.Height)};
-  const std::size_t stride = (static_cast<std::size_t>(c.Width) * c.Bits + 7) / 8;
-  const unsigned mask = (1u << c.Bits) - 1;
-  Pixel* out = p.Pixels.data();
-  for (int y = 0; y < c.Height; ++y) {
-    const unsigned char* row = c.Indices + stride * y;
-    for (int x = 0; x < c.Width; ++x) {
-      const unsigned bit = static_cast<unsigned>(x) * c.Bits;
-      *out++ = c.Palette[(row[bit / 8] >> (8 - c.Bits - bit % 8)) & mask];
-    }
+  const std::size_t size = static_cast<std::size_t>(c.Width) * c.Height;
+  Picture p{c.Width, c.Height, std::vector<Pixel>(size)};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < c.RunCount && at < size; ++i) {
+    const std::size_t length = std::min<std::size_t>(c.Runs[2 * i + 1] + 1u, size - at);
+    std::fill_n(p.Pixels.begin() + static_cast<std::ptrdiff_t>(at), length, c.Palette[c.Runs[2 * i]]);
+    at += length;
   }
   return p;
 }
+
 bool RegisterCompiledPictures(const CompiledPicture* pictures, std::size_t count) {
   TheRegistry().pictures = {pictures, count};
   return true;

@@ -22,14 +22,16 @@ bool RegisterEmbeddedFiles(const EmbeddedFile* files, std::size_t count);
 std::span<const std::uint8_t> EmbeddedResource(const std::string& name);
 
 // A picture file the build has read and checked already (make_pictures --compile), so the program
-// carries no file reader: each pixel an index of `Bits` (1, 2, 4 or 8) into the palette, rows top-down,
-// each starting on a byte.
+// carries no file reader: its pixels, rows top-down, as runs of one palette index, each two bytes (the
+// index, then the run's length less one). Runs, not rows of indices, as a sprite sheet is mostly long
+// runs of its background, which the link would otherwise cut into hundreds of data segments.
 struct CompiledPicture {
   const char* Name;
   bool Icon;  // read from an ICO file, else a BMP
-  int Width, Height, Bits;
+  int Width, Height;
   const Pixel* Palette;
-  const unsigned char* Indices;
+  const unsigned char* Runs;
+  std::size_t RunCount;
 };
 
 // The picture again, pixel by pixel.

@@ -17,24 +17,19 @@ void Hex(std::string& out, unsigned value, int digits) {
 PackedPicture PackPicture(const Picture& picture, const std::string& name) {
   PackedPicture packed;
   std::unordered_map<Pixel, unsigned> index;
-  std::vector<unsigned> indices;
-  for (const Pixel pixel : picture.Pixels) {
-    auto [it, added] = index.try_emplace(pixel, static_cast<unsigned>(packed.Palette.size()));
-    if (added) packed.Palette.push_back(pixel);
-    indices.push_back(it->second);
+  const std::vector<Pixel>& pixels = picture.Pixels;
+  for (std::size_t i = 0; i < pixels.size();) {
+    auto [it, added] = index.try_emplace(pixels[i], static_cast<unsigned>(packed.Palette.size()));
+    if (added) packed.Palette.push_back(pixels[i]);
+    std::size_t length = 1;
+    while (length < 256 && i + length < pixels.size() && pixels[i + length] == pixels[i]) ++length;
+    packed.Runs.push_back(static_cast<unsigned char>(it->second));
+    packed.Runs.push_back(static_cast<unsigned char>(length - 1));
+    i += length;
   }
-  const std::size_t colours = packed.Palette.size();
-  if (colours > 256)
-    throw PictureError("resource " + name + ": " + std::to_string(colours) +
+  if (packed.Palette.size() > 256)
+    throw PictureError("resource " + name + ": " + std::to_string(packed.Palette.size()) +
                        " colours, more than a compiled picture holds (256)");
-  packed.Bits = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
-  const std::size_t width = static_cast<std::size_t>(picture.Width);
-  const std::size_t stride = (width * packed.Bits + 7) / 8;
-  packed.Indices.assign(stride * picture.Height, 0);
-  for (std::size_t i = 0; i < indices.size(); ++i) {
-    const std::size_t y = i / width, bit = i % width * packed.Bits;
-    packed.Indices[y * stride + bit / 8] |= static_cast<unsigned char>(indices[i] << (8 - packed.Bits - bit % 8));
-  }
   return packed;
 }
 
@@ -51,16 +46,16 @@ std::string WriteCompiledPictures(const std::vector<NamedPicture>& pictures) {
       Hex(out, packed.Palette[i], 8);
       out += "u,";
     }
-    out += "\n};\nconst unsigned char indices" + id + "[] = {";
-    for (std::size_t i = 0; i < packed.Indices.size(); ++i) {
+    out += "\n};\nconst unsigned char runs" + id + "[] = {";
+    for (std::size_t i = 0; i < packed.Runs.size(); ++i) {
       out += i % 16 ? "" : "\n  ";
-      Hex(out, packed.Indices[i], 2);
+      Hex(out, packed.Runs[i], 2);
       out += ",";
     }
     out += "\n};\n";
     table += "    {\"" + p.Name + "\", " + (p.Icon ? "true" : "false") + ", " + std::to_string(p.Pixels.Width) + ", " +
-             std::to_string(p.Pixels.Height) + ", " + std::to_string(packed.Bits) + ", palette" + id + ", indices" + id +
-             "},\n";
+             std::to_string(p.Pixels.Height) + ", palette" + id + ", runs" + id + ", " +
+             std::to_string(packed.Runs.size() / 2) + "},\n";
   }
   out += "const CompiledPicture pictures[] = {\n" + table + "};\n";
   out += "[[maybe_unused]] const bool registered = RegisterCompiledPictures(pictures, sizeof pictures / sizeof pictures[0]);\n";

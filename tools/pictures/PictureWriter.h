@@ -12,12 +12,11 @@ struct NamedPicture {
   Picture Pixels;
 };
 
-// A picture's distinct pixels become its palette, in the order they first appear, and each pixel the
-// fewest bits that index it (CompiledPicture); throws PictureError naming it past 256 of them.
+// A picture's distinct pixels become its palette, in the order they first appear, and its pixels runs
+// of one index (CompiledPicture); throws PictureError naming it past 256 of them.
 struct PackedPicture {
   std::vector<Pixel> Palette;
-  int Bits = 0;
-  std::vector<unsigned char> Indices;
+  std::vector<unsigned char> Runs;  // index, length less one
 };
 PackedPicture PackPicture(const Picture& picture, const std::string& name);
 
