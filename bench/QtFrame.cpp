@@ -10,8 +10,8 @@
 namespace bench {
 
 QtFrame::QtFrame() : image_(300, 55, QImage::Format_RGB32) {
-  const Picture sheet = ReadBmp(EmbeddedResource("sprites.bmp"), "sprites.bmp");
-  const Picture mask = ReadBmp(EmbeddedResource("sprites_mask.bmp"), "sprites_mask.bmp");
+  const Picture sheet = EmbeddedPicture("sprites.bmp", false);
+  const Picture mask = EmbeddedPicture("sprites_mask.bmp", false);
   constexpr int side = 50;
   for (int cy = 0; cy + side <= sheet.Height; cy += side) {
     for (int cx = 0; cx + side <= sheet.Width; cx += side) {

@@ -42,6 +42,7 @@ struct Target {
   Damage damage = 0;
   std::vector<double> latencyUs, frameUs, cpuUs;
   int captioned = 0;  // keys that changed the caption
+  int captionLate = 0;  // of those, keys whose caption reached the X server after their frame
   double syscallsPerKey = -1;
 };
 
@@ -219,6 +220,7 @@ double Press(Display* d, Target& t, KeyCode key, const Options& o) {
   // A caption set again to what it was is no news to the player.
   if (a.captionUs >= 0 && Caption(d, t.window) == before) a.captionUs = -1;
   if (a.captionUs >= 0) ++t.captioned;
+  if (a.captionUs > a.frameUs) ++t.captionLate;
   t.frameUs.push_back(a.frameUs);
   return std::max(a.frameUs, a.captionUs);
 }
@@ -361,9 +363,9 @@ int main(int argc, char** argv) {
       std::printf("%s syscalls_per_key=%.1f\n", t.name.c_str(), t.syscallsPerKey);
       continue;
     }
-    std::printf("%s keys=%zu captioned=%d latency_us_median=%.0f p10=%.0f p90=%.0f frame_only_us_median=%.0f "
-                "cpu_us_median=%.0f p10=%.0f p90=%.0f\n",
-                t.name.c_str(), t.latencyUs.size(), t.captioned, Quantile(t.latencyUs, 0.5),
+    std::printf("%s keys=%zu captioned=%d caption_after_frame=%d latency_us_median=%.0f p10=%.0f p90=%.0f "
+                "frame_only_us_median=%.0f cpu_us_median=%.0f p10=%.0f p90=%.0f\n",
+                t.name.c_str(), t.latencyUs.size(), t.captioned, t.captionLate, Quantile(t.latencyUs, 0.5),
                 Quantile(t.latencyUs, 0.1), Quantile(t.latencyUs, 0.9), Quantile(t.frameUs, 0.5),
                 Quantile(t.cpuUs, 0.5), Quantile(t.cpuUs, 0.1), Quantile(t.cpuUs, 0.9));
   }

@@ -1,6 +1,8 @@
 # embed_resources(TARGET FILES...): compiles the files into TARGET as a name -> bytes table,
 # regenerated whenever one of them changes, so nothing is read from disk at run time.
 # compile_form_descriptions(TARGET FILES...): adds the form descriptions to TARGET as compiled data.
+# compile_pictures(TARGET FILES...): adds the BMP and ICO files to TARGET read already, as palettes and
+# indices, so the program neither carries nor runs a file reader at start-up.
 function(embed_resources target)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_data.cpp)
   set(abs_files)
@@ -20,8 +22,8 @@ function(embed_resources target)
 endfunction()
 
 # nuberapo_host_tool(NAME OUT_TOOL OUT_DEPENDS): a tool the build runs on the build machine, the form
-# compiler (make_forms) or the icon maker (make_icons, with the host's zlib: emscripten's would be
-# downloaded, and a Windows copy would need Wine). A cross build first makes the host's own copies:
+# compiler (make_forms), the picture compiler (make_pictures) or the icon maker (make_icons, with the
+# host's zlib: emscripten's would be downloaded, and a Windows copy would need Wine). A cross build first makes the host's own copies:
 # this project on the host's compiler and the headless front end, of which only these tools are built.
 # --fresh: its configure runs again only after a change or a failure, and a cache left by a failed
 # one (no compiler yet) keeps the executable format it could not find, which breaks the next.
@@ -39,10 +41,11 @@ function(nuberapo_host_tool name out_tool out_depends)
       BINARY_DIR ${host}
       CMAKE_ARGS --fresh -DCMAKE_BUILD_TYPE=Release -DNUBERAPO_FRONT_END=headless -DNUBERAPO_TESTS=OFF
                  -DNUBERAPO_BENCH=OFF -DNUBERAPO_FUZZ=OFF
-      BUILD_COMMAND ${CMAKE_COMMAND} --build ${host} --target make_forms make_icons
+      BUILD_COMMAND ${CMAKE_COMMAND} --build ${host} --target make_forms make_icons make_pictures
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${host}/tools/forms/make_forms ${host}/tools/icons/make_icons)
+      BUILD_BYPRODUCTS ${host}/tools/forms/make_forms ${host}/tools/icons/make_icons
+                       ${host}/tools/pictures/make_pictures)
   endif()
   string(REPLACE "make_" "" folder ${name})
   set(${out_tool} ${host}/tools/${folder}/${name} PARENT_SCOPE)
@@ -62,6 +65,23 @@ function(compile_form_descriptions target)
     COMMAND ${tool} ${out} ${abs_files}
     DEPENDS ${tool_depends} ${abs_files}
     COMMENT "Checking the form descriptions and compiling them into ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+function(compile_pictures target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_pictures.cpp)
+  set(abs_files)
+  foreach(f ${ARGN})
+    get_filename_component(a ${f} ABSOLUTE)
+    list(APPEND abs_files ${a})
+  endforeach()
+  nuberapo_host_tool(make_pictures tool tool_depends)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${tool} --compile ${out} ${abs_files}
+    DEPENDS ${tool_depends} ${abs_files}
+    COMMENT "Reading the pictures and compiling them into ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()

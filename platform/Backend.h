@@ -75,7 +75,9 @@ class NativeControl {
  public:
   virtual ~NativeControl() = default;
   // Gives the control the keyboard: the form's ActiveControl once the form shows, the control holding
-  // it when the form is activated again (TForm::DoActivate), the next tab stop on Tab.
+  // it when the form is activated again (TForm::DoActivate), the next tab stop on Tab. A control that
+  // takes the keyboard in the toolkit by itself (a click on a button) is told to its form with
+  // TForm::DoFocus, so the core's holder is always the one the player sees.
   virtual void TakeFocus() = 0;
   // The caption's size in the control's own font, in client pixels; {} for a control without text.
   virtual TTextExtent TextExtent() const = 0;

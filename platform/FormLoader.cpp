@@ -59,7 +59,7 @@ class FormLoader {
   ::Picture Icon(const std::string& where, const char* key, const char* name) const {
     if (!*name) return {};
     try {
-      return ReadIco(EmbeddedResource(name), name);
+      return EmbeddedPicture(name, true);
     } catch (const Error& e) {
       Fail(where, std::string(key) + ": " + e.what());
     }
@@ -174,9 +174,9 @@ class FormLoader {
     const std::string sheet = c.Bitmap, mask = c.Mask;
     // Errors name the description that asked for the pictures as well as the pictures.
     try {
-      const Picture pictures = ReadBmp(EmbeddedResource(sheet), sheet);
+      const Picture pictures = EmbeddedPicture(sheet, false);
       if (list.Masked)
-        list.Load(pictures, ReadBmp(EmbeddedResource(mask), mask), sheet + " and " + mask);
+        list.Load(pictures, EmbeddedPicture(mask, false), sheet + " and " + mask);
       else
         list.Load(pictures, pictures, sheet);
     } catch (const Error& e) {

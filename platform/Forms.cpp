@@ -188,6 +188,12 @@ static bool BlockedByModal(const TForm* form) {
   return modal != nullptr && modal != form;
 }
 
+// No TakeFocus back: the toolkit has already put the keyboard there.
+void TForm::DoFocus(TControl& control) {
+  if (BlockedByModal(this) || control.Owner != this || !control.TabStop()) return;
+  focused_ = &control;
+}
+
 void TButton::Click() {
   if (BlockedByModal(Owner)) return;
   if (OnClick) OnClick(this);

@@ -154,7 +154,8 @@ class TForm : public TComponent {
   // The control that gets the keyboard when the form shows: the tab stop first in tab order. Without
   // one (the main window) the form keeps the keys itself.
   TControl* ActiveControl() const;
-  // The control the core last gave the keyboard (NativeControl::TakeFocus), or nullptr.
+  // The control holding the keyboard: the one the core last gave it (NativeControl::TakeFocus) or that
+  // took it in the toolkit since (DoFocus); nullptr before the form first shows with a tab stop.
   TControl* Focused() const { return focused_; }
 
   // Entry points for the front ends. Keys and mouse presses for a form other than the modal one are
@@ -169,6 +170,10 @@ class TForm : public TComponent {
   // modal box's button keeps it whatever the window system did meanwhile. While another form is
   // modal, that form's window is activated instead (NativeWindow::Activate).
   void DoActivate();
+  // One of the form's controls took the keyboard in the toolkit (the player clicked a button): it holds
+  // the keyboard from now, so Space presses it and Tab goes on from it. A control that is no tab stop, or
+  // any control while another form is modal, leaves the holder as it was.
+  void DoFocus(TControl& control);
 
  protected:
   // Handlers and component fields the form description may name.

@@ -3,37 +3,40 @@
 
 #include <algorithm>
 
+namespace {
+[[noreturn]] void Fail(const std::string& name, const std::string& what) {
+  throw PictureError("resource " + name + ": " + what);
+}
+std::string Size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+}  // namespace
+
 void TImageList::Load(const Picture& sheet, const Picture& mask, const std::string& name) {
-  if (Width <= 0 || Height <= 0) throw PictureError("resource " + name + ": bad image size");
+  if (Width <= 0 || Height <= 0) Fail(name, "bad image size");
   if (Masked && (sheet.Width != mask.Width || sheet.Height != mask.Height))
-    throw PictureError("resource " + name + ": mask is " + std::to_string(mask.Width) + " x " +
-                       std::to_string(mask.Height) + " but the sheet is " +
-                       std::to_string(sheet.Width) + " x " + std::to_string(sheet.Height));
+    Fail(name, "mask is " + Size(mask.Width, mask.Height) + " but the sheet is " + Size(sheet.Width, sheet.Height));
   if (sheet.Width % Width != 0 || sheet.Height % Height != 0)
-    throw PictureError("resource " + name + ": sheet of " + std::to_string(sheet.Width) + " x " +
-                       std::to_string(sheet.Height) + " is not made of " + std::to_string(Width) +
-                       " x " + std::to_string(Height) + " cells");
+    Fail(name, "sheet of " + Size(sheet.Width, sheet.Height) + " is not made of " + Size(Width, Height) + " cells");
   images_.clear();
   pixels_.clear();
   const Pixel transparent = ColorToPixel(clWhite);
   const auto drawn = [&](int x, int y) { return !Masked || (mask.At(x, y) | 0xFF000000u) != transparent; };
   for (int cy = 0; cy < sheet.Height; cy += Height) {
     for (int cx = 0; cx < sheet.Width; cx += Width) {
-      Image image;
+      Image& image = images_.emplace_back();
       for (int row = 0; row < Height; ++row) {
         for (int col = 0; col < Width;) {
           if (!drawn(cx + col, cy + row)) { ++col; continue; }
-          Run run{row, col, 0, pixels_.size()};
-          for (; col < Width && drawn(cx + col, cy + row); ++col) {
-            pixels_.push_back(sheet.At(cx + col, cy + row) | 0xFF000000u);
-            ++run.Length;
-          }
-          image.Runs.push_back(run);
+          const int start = col;
+          while (col < Width && drawn(cx + col, cy + row)) ++col;
+          const Pixel* from = &sheet.Pixels[static_cast<std::size_t>(cy + row) * sheet.Width + cx];
+          image.Runs.push_back({row, start, col - start, pixels_.size()});
+          pixels_.insert(pixels_.end(), from + start, from + col);
         }
       }
-      images_.push_back(std::move(image));
     }
   }
+  // The sheet's pixels are opaque where drawn, whatever alpha the file gave them.
+  for (Pixel& p : pixels_) p |= 0xFF000000u;
 }
 
 void TImageList::Draw(TCanvas* canvas, int x, int y, int index) const {

@@ -1,8 +1,12 @@
 // The browser build's figures in headless Chromium: page weight (gzip), first and second visit against a bare
 // page, one key. Each OTHER page folder (an older build, say) takes its turn in the same rounds.
 // usage: node measure.mjs PAGE_DIR BARE_DIR [RUNS] [OTHER_PAGE_DIR...]
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { launch, serve } from '../../tests/web/harness.mjs';
+import { launch } from '../../tests/web/harness.mjs';
 
 const [pageDir, bareDir, runsArg, ...otherDirs] = process.argv.slice(2);
 const runs = Number(runsArg || 21);
@@ -12,29 +16,35 @@ const median = values => {
 };
 const kb = bytes => (bytes / 1024).toFixed(1);
 
-const game = await serve(pageDir);
-const bare = await serve(bareDir);
-const others = await Promise.all(otherDirs.map(dir => serve(dir)));
+// Every folder served from memory by a process of its own (serve.mjs), so the driver's work never
+// delays an answer.
+const server = spawn(process.execPath, [fileURLToPath(new URL('serve.mjs', import.meta.url)), pageDir, bareDir, ...otherDirs],
+                     { stdio: ['pipe', 'pipe', 'inherit'] });
+const [line] = await Promise.race([once(createInterface({ input: server.stdout }), 'line'),
+                                   once(server, 'exit').then(([code]) => { throw new Error(`serve.mjs ended with ${code}`); })]);
+const [gameUrl, bareUrl, ...otherUrls] = JSON.parse(line);
 // The pages of each round, in turn: this build, the others, the bare page.
-const contenders = [['game', game.url], ...others.map((o, i) => [`other ${i + 1} (${otherDirs[i]})`, o.url]), ['bare', bare.url]];
+const contenders = [['game', gameUrl], ...otherUrls.map((url, i) => [`other ${i + 1} (${otherDirs[i]})`, url]), ['bare', bareUrl]];
 const browser = await launch();
 
-async function open(url, viewport = { width: 1000, height: 500 }, reuse = null) {
+// `fetched`, where given, gets every response's body; fetching them is work for the browser while the
+// page starts, so the timed rounds leave it out.
+async function open(url, viewport = { width: 1000, height: 500 }, reuse = null, fetched = null) {
   const context = reuse || await browser.newContext({ viewport });
   const page = await context.newPage();
-  const fetched = [];
-  page.on('response', async response => {
-    try {
-      fetched.push({ url: response.url(), body: await response.body() });
-    } catch { /* a response without a body (a redirect) weighs nothing */ }
-  });
+  if (fetched)
+    page.on('response', async response => {
+      try {
+        fetched.push({ url: response.url(), body: await response.body() });
+      } catch { /* a response without a body (a redirect) weighs nothing */ }
+    });
   // Nothing is asked of the page while it starts: Playwright's first evaluate or waitForFunction in a page
   // injects its helper script (about 330 KB), which takes 13-18 ms of the page's main thread, at a moment
   // that differs from page to page. The network's going quiet is seen from outside; only then is the
   // page asked for its marks.
   await page.goto(url, { waitUntil: 'networkidle' });
   await page.waitForFunction(() => window.nuberapoFirstFramePainted, null, { timeout: 15000 });
-  return { context, page, fetched };
+  return { context, page };
 }
 
 // A second visit: the first in a fresh context, kept by the page's service worker where it has one,
@@ -51,7 +61,8 @@ async function secondVisit(url) {
 
 // Page weight: everything the page fetched, each file compressed as a server would send it.
 {
-  const { context, page, fetched } = await open(game.url);
+  const fetched = [];
+  const { context, page } = await open(gameUrl, undefined, null, fetched);
   await page.waitForLoadState('networkidle');
   let raw = 0;
   let gz = 0;
@@ -109,7 +120,7 @@ await rounds('second visit', secondVisit);
 
 // One key: a key-down event dispatched in the page, the game's handler, the redraw and the canvas put.
 {
-  const { context, page } = await open(game.url);
+  const { context, page } = await open(gameUrl);
   const result = await page.evaluate(() => {
     const press = code => window.dispatchEvent(new KeyboardEvent('keydown', { keyCode: code, bubbles: true, cancelable: true }));
     const batch = 200;
@@ -134,6 +145,7 @@ await rounds('second visit', secondVisit);
 }
 
 await browser.close();
-await game.close();
-await bare.close();
-for (const o of others) await o.close();
+if (server.exitCode === null && server.signalCode === null) {
+  server.kill();
+  await once(server, 'exit');
+}

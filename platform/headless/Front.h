@@ -35,6 +35,9 @@ int FireTimers();
 int ArmedTimerCount();
 // Presses the key of that name on the form, as a keyboard would (see Keys.h for the names).
 void PressKey(TForm& form, std::string_view name);
+// The toolkit gives the control the keyboard on its own, as a click on a button does, and tells its
+// form (TForm::DoFocus).
+void FocusNatively(TControl& control);
 
 // What happens while a modal form waits, as the player's events would: each step runs in turn inside
 // the wait, until one closes the form. A wait with nothing left to run returns, as if closed.

@@ -88,6 +88,10 @@ class Control : public NativeControl {
 
 WindowRecord& Record(const TForm& form) { return Window::Windows().at(&form)->record_; }
 void WhileModal(std::function<void()> step) { ModalSteps().push_back(std::move(step)); }
+void FocusNatively(TControl& control) {
+  Record(*control.Owner).Focused = &control;
+  control.Owner->DoFocus(control);
+}
 void MeasureTextWith(std::function<TTextExtent(const TControl&)> measure) { TextMeasure() = std::move(measure); }
 
 }  // namespace headless

@@ -87,7 +87,10 @@ bool PositiveNumber(const std::string& text) {
   const double value = std::strtod(text.c_str(), &end);
   return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value) && value > 0;
 }
-void IgnoreBadScaleFactors() {
+
+}  // namespace
+
+void qtfront::IgnoreBadScaleFactors() {
   const std::string factor = Env("QT_SCALE_FACTOR");
   if (!factor.empty() && !PositiveNumber(factor)) {
     std::fprintf(stderr, "nuberapo: QT_SCALE_FACTOR=%s is not a positive number; ignored\n", factor.c_str());
@@ -109,6 +112,8 @@ void IgnoreBadScaleFactors() {
     start = end + 1;
   }
 }
+
+namespace {
 
 // What Qt says while its platform starts; a platform that cannot start ends in qFatal.
 struct HeldMessage {
@@ -149,7 +154,7 @@ void Initialize() {
   if (app) return;
   OpenClosedStandardStreams();
   SurviveClosedPipes();
-  IgnoreBadScaleFactors();
+  qtfront::IgnoreBadScaleFactors();
   CheckDisplay();
   // PictureScale (Scaling.h) as Qt takes it: Qt lays every window out at the scale it reports.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);

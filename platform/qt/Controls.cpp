@@ -13,8 +13,25 @@
 
 namespace {
 
+// A click gives a button the keyboard inside Qt: the form must hear of it, or Space and Tab would start
+// from the button it last focused itself.
+class Button : public QPushButton {
+ public:
+  Button(TButton& button, QWidget* parent)
+      : QPushButton(QString::fromStdString(button.Caption), parent), button_(button) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QPushButton::focusInEvent(event);
+    if (button_.Owner != nullptr) button_.Owner->DoFocus(button_);
+  }
+
+ private:
+  TButton& button_;
+};
+
 QWidget* MakeButton(TButton& button, QWidget* parent) {
-  auto* b = new QPushButton(QString::fromStdString(button.Caption), parent);
+  auto* b = new Button(button, parent);
   QObject::connect(b, &QPushButton::clicked, b, [&button] { button.Click(); });
   if (button.Default()) b->setDefault(true);
   return b;

@@ -94,6 +94,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nb_button_click(int id) {
   if (auto* button = dynamic_cast<TButton*>(&it->second->control_)) button->Click();
 }
 
+// The page's focus event on a button: a click (or the browser) gave it the keyboard, which its form must
+// know, or Space and Tab would start from the button it last focused itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void nb_control_focused(int id) {
+  const auto it = webfront::Control::Controls().find(id);
+  if (it == webfront::Control::Controls().end()) return;
+  TControl& control = it->second->control_;
+  if (control.Owner != nullptr) control.Owner->DoFocus(control);
+}
+
 std::unique_ptr<NativeControl> backend::CreateNativeControl(TForm& form, TControl& control) {
   return std::make_unique<webfront::Control>(form, control);
 }

@@ -1,13 +1,17 @@
 // Makes the page's scripts and style sheet smaller for the page folder: no comments, no layout, short
 // local names. Only what Debian's emscripten already brings (acorn, and the printer and name mangler of
 // its copy of terser); nothing is fetched.
-// usage: node minify.js js|glue|css SOURCE OUTPUT
+// usage: node minify.js js|glue|css SOURCE... OUTPUT
+// js joins its sources, in the order given, into one strict function scope: the page's parts share it,
+// and the page still fetches one script.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 
-const [kind, source, output] = process.argv.slice(2);
-const text = fs.readFileSync(source, 'utf8');
+const [kind, ...files] = process.argv.slice(2);
+const output = files.pop();
+const sources = files.map(file => fs.readFileSync(file, 'utf8'));
+const text = kind === 'js' ? `'use strict';\n(function() {\n${sources.join('\n')}\n})();\n` : sources.join('\n');
 
 function minifyScript(code, toplevel) {
   const acorn = require('acorn');

@@ -12,4 +12,10 @@ endforeach()
 string(SHA256 build "${digests}")
 string(SUBSTRING ${build} 0 16 NUBERAPO_BUILD)
 list(JOIN entries ",\n" NUBERAPO_FILES)
-configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+file(READ ${TEMPLATE} template)
+string(CONFIGURE "${template}" worker @ONLY)
+# The comments are for the source alone (every one has a line of its own): a quarter of this file's
+# weight in the page was comments.
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" worker "\n${worker}")
+string(REGEX REPLACE "^\n" "" worker "${worker}")
+file(WRITE ${OUTPUT} "${worker}")

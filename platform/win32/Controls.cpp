@@ -46,7 +46,21 @@ void ControlWindow::Create() {
                           nullptr);
   if (hwnd_ == nullptr)
     throw BackendError("cannot make control " + control_.Name + " (error " + std::to_string(GetLastError()) + ")");
+  if (dynamic_cast<TButton*>(&control_) != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    buttonProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlWindow::ButtonProcedure)));
+  }
   Layout();
+}
+
+// A click focuses a button inside the system's own button procedure: the form must hear of it, or Space
+// and Tab would start from the button it last focused itself.
+LRESULT CALLBACK ControlWindow::ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<ControlWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  const LRESULT result = CallWindowProcW(self->buttonProcedure_, hwnd, message, wParam, lParam);
+  if (message == WM_SETFOCUS && self->control_.Owner != nullptr) self->control_.Owner->DoFocus(self->control_);
+  return result;
 }
 
 ControlWindow::~ControlWindow() {

@@ -33,12 +33,14 @@ class ControlWindow : public NativeControl {
  private:
   // The text's extent in the control's font; TRAILING gets the blank after its last character's ink.
   SIZE TextSize(int* trailing = nullptr) const;
+  static LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   FormWindow& owner_;
   TControl& control_;
   int id_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
+  WNDPROC buttonProcedure_ = nullptr;  // the system's, which ButtonProcedure passes every message on to
 };
 
 }  // namespace win32

@@ -14,6 +14,7 @@ namespace {
 const wchar_t* const FormClassName = L"NuberapoForm";
 constexpr int FirstControlId = 100;  // clear of IDOK and IDCANCEL
 constexpr UINT ReassertSizeMessage = WM_APP + 1;
+constexpr UINT CentreFrameMessage = WM_APP + 2;  // wParam, lParam: how far the manager moved the client
 
 struct Styles {
   DWORD style;
@@ -29,6 +30,10 @@ Styles StylesFor(const TForm& form) {
     case bsSizeable: style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
     case bsDialog: style = WS_POPUP | WS_CAPTION; ex = WS_EX_DLGMODALFRAME; break;
   }
+  // An owned form is a dialog of its owner's: as a popup it looks the same on Windows, and Wine
+  // types it a dialog for the window manager, which then gives it the focus when it shows
+  // (openbox focuses no normal window kept off the taskbar).
+  if (form.BorderStyle != bsNone && Application->OwnerOf(form) != nullptr) style |= WS_POPUP;
   if (form.BorderStyle != bsNone && (form.BorderIcons & biSystemMenu)) {
     style |= WS_SYSMENU;
     if (form.BorderStyle != bsDialog && (form.BorderIcons & biMinimize)) style |= WS_MINIMIZEBOX;
@@ -161,11 +166,44 @@ void FormWindow::Centre() {
   SetWindowPos(hwnd_, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A window manager that takes the place asked of a new window for its frame's (i3, which does not
+// keep Wine's static gravity) moves the client down and right by its frame's edges as it maps it.
+// Its frame is then known well enough to centre: those edges, and the left one again at the right
+// and the bottom. A place asked later is the client's, as usual.
+void FormWindow::CentreManagedFrame(int left, int top) {
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
+  const RECT& work = mi.rcWork;
+  const TPoint at = CentredOrigin({work.left, work.top, work.right, work.bottom}, clientWidth_ + 2 * left,
+                                  clientHeight_ + top + left);
+  const RECT frame = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
+  SetWindowPos(hwnd_, nullptr, at.X + left + frame.left, at.Y + top + frame.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The first move from outside after a centred window shows: the manager's own placing, when it
+// moved the client by no more than Windows' frame would have (not a player's drag).
+void FormWindow::WatchPlacing() {
+  if (!placing_) return;
+  placing_ = false;
+  POINT client{0, 0};
+  ClientToScreen(hwnd_, &client);
+  const int left = client.x - placedClient_.x, top = client.y - placedClient_.y;
+  const RECT frame = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
+  // Moved inside Wine's handling of the manager's notice, the window would not be moved on the screen.
+  if (left >= 0 && left <= -frame.left && top > 0 && top <= -frame.top)
+    PostMessageW(hwnd_, CentreFrameMessage, static_cast<WPARAM>(left), static_cast<LPARAM>(top));
+}
+
 // The title goes out at once, before the frame the key draws next, so the two reach the screen together.
 void FormWindow::CaptionChanged() {
   if (hwnd_ == nullptr || form_.Caption() == shownCaption_) return;  // made with the caption of the moment
   shownCaption_ = form_.Caption();
   SetWindowTextW(hwnd_, ToUtf16(shownCaption_).c_str());
+  // Wine sets the X title on the thread's own connection and sends it only when the loop next
+  // looks for events, after the frame, which goes out on another; looking now sends it first.
+  GetQueueStatus(QS_ALLINPUT);
 }
 
 void FormWindow::Present(const TBitmap& bitmap, int x, int y) {
@@ -202,8 +240,14 @@ void FormWindow::SetVisible(bool visible) {
     if (form_.Position == poScreenCenter) Centre();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
+    if (form_.Position == poScreenCenter) {
+      placedClient_ = POINT{0, 0};
+      ClientToScreen(hwnd_, &placedClient_);
+      placing_ = true;
+    }
     if (disabledOwner_ != nullptr) SetForegroundWindow(hwnd_);
   } else {
+    placing_ = false;
     ShowWindow(hwnd_, SW_HIDE);
     // Hand the keyboard back to the window the player came from.
     HWND owner = GetWindow(hwnd_, GW_OWNER);
@@ -258,6 +302,7 @@ void FormWindow::Paint() {
 }
 
 void FormWindow::MouseDown(UINT message, WPARAM wParam, LPARAM lParam) {
+  placing_ = false;
   struct Press {
     UINT message;
     WORD sideButton;  // WM_XBUTTONDOWN's high word
@@ -292,13 +337,31 @@ bool FormWindow::ClampToFixedSize(MINMAXINFO* info) const {
 
 void FormWindow::ClampToFixedSize(WINDOWPOS* pos) const {
   const SIZE size = FixedFrameSize();
-  if (size.cx <= 0 || (pos->flags & SWP_NOSIZE) || (pos->cx == size.cx && pos->cy == size.cy)) return;
-  pos->cx = size.cx;
-  pos->cy = size.cy;
+  if (size.cx <= 0) return;
+  if (!(pos->flags & SWP_NOSIZE) && (pos->cx != size.cx || pos->cy != size.cy)) {
+    pos->cx = size.cx;
+    pos->cy = size.cy;
+  } else if ((pos->flags & SWP_NOMOVE) || !IsFullScreenCorner(pos->x, pos->y)) {
+    return;
+  }
   pos->flags |= SWP_NOMOVE;  // a size refused takes its place with it (a full screen's top-left corner)
-  // The window system's own window (Wine's X window, grown by its window manager) has the size
-  // this refuses: once this move is done, tell it the size again.
+  // The window system's own window (Wine's X window, made full-screen by its window manager) has
+  // the place or size this refuses: once this is done, tell it the window's own again, and so
+  // the manager, each time it answers with the full screen, until it has taken the window back.
   PostMessageW(hwnd_, ReassertSizeMessage, 0, 0);
+}
+
+// A window manager that cannot grow a fixed window to full screen (openbox keeps its size
+// limits) puts it, without its frame, at the monitor's top-left corner: the client area there.
+// The program never puts it there, since the frame would be off the screen.
+bool FormWindow::IsFullScreenCorner(int x, int y) const {
+  const SIZE size = FixedFrameSize();
+  const RECT frame = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
+  const RECT at{x, y, x + size.cx, y + size.cy};
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (!GetMonitorInfoW(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST), &mi)) return false;
+  return x - frame.left == mi.rcMonitor.left && y - frame.top == mi.rcMonitor.top;
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -329,6 +392,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_KEYDOWN:
+      placing_ = false;
       form_.DoKeyDown(ToVirtualKey(wParam), KeyShift());
       return 0;
     case WM_SYSKEYDOWN:
@@ -379,6 +443,12 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING:
       ClampToFixedSize(reinterpret_cast<WINDOWPOS*>(lParam));
       break;
+    case WM_WINDOWPOSCHANGED:
+      if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE)) WatchPlacing();
+      break;
+    case CentreFrameMessage:
+      CentreManagedFrame(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 0;
     case ReassertSizeMessage:
       if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
       SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,

@@ -51,9 +51,12 @@ class FormWindow : public NativeWindow {
   void Layout();
   void Resize();
   void Centre();
+  void CentreManagedFrame(int left, int top);
+  void WatchPlacing();
   SIZE FixedFrameSize() const;
   bool ClampToFixedSize(MINMAXINFO* info) const;
   void ClampToFixedSize(WINDOWPOS* pos) const;
+  bool IsFullScreenCorner(int x, int y) const;
   void Paint();
   void MouseDown(UINT message, WPARAM wParam, LPARAM lParam);
   ControlWindow* ControlById(int id) const;
@@ -67,6 +70,8 @@ class FormWindow : public NativeWindow {
   HDC paintDc_ = nullptr;
   bool modalDone_ = false;
   HWND disabledOwner_ = nullptr;  // the owner made to wait while this form is modal
+  bool placing_ = false;  // shown centred, and not yet moved from outside or given a key
+  POINT placedClient_{};  // where the client area was put on the screen
   std::vector<ControlWindow*> controls_;
   std::string shownCaption_;
   std::vector<Pixel> device_;  // the frame enlarged for a scaled monitor

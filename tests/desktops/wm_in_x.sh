@@ -1,25 +1,20 @@
 #!/usr/bin/env bash
 # Either desktop build under an X window manager (i3, xfwm4, fluxbox, icewm, openbox): the outer frame
 # centred, the fixed size kept against full-screen and resize requests (a spare area forced on it
-# shows the form's colour), the About box on top, active and off the taskbar, exit 0 on the manager's close.
+# shows the form's colour), the About box a dialog on top, active and off the taskbar, closed by Return
+# and by the manager's Alt+F4, exit 0 on the manager's close.
 # Usage: wm_in_x.sh WM PROGRAM  or  wm_in_x.sh WM --wine EXE PREFIX WINE
 set -euo pipefail
 wm=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../x_helpers.sh"
+source "$here/../windows/x_helpers.sh"
 source "$here/window_managers.sh"
 skip_without_display xdotool xprop wmctrl
 scratch_dir
 if [ "$1" = --wine ]; then
-  export WINEPREFIX=$3 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineserver=$(dirname "$4")/wineserver
-  [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-  at_exit '"$wineserver" -k 2>/dev/null; "$wineserver" -w 2>/dev/null'
-  # Wine's desktop process keeps the work area it found when it started: a session left from before
-  # this manager (the prefix's own, say) would centre the game on the whole screen.
-  "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
+  # (A session from before this manager would centre the game on the work area it found then.)
+  wine_session "$3" "$4"
   set -- "$4" "$2"
 fi
 start_wm "$wm"
@@ -79,29 +74,38 @@ moved_or_grown() { state_has "$1" FULLSCREEN || [ "$(client_size "$1")" != 300x5
 
 start_game "$@"
 await_window win 60 "the main window" '^20 \[0/250\]$'
-# (icewm does not activate the .exe's window at start, nor on request: left to the player's click.)
+# window_id ID|root PROPERTY: the window a property names, in decimal.
+window_id() {
+  local where=(-id "$1")
+  [ "$1" = root ] && where=(-root)
+  printf '%d' "$(xprop "${where[@]}" "$2" 2>/dev/null | sed -n 's/.*window id # \([^,]*\).*/\1/p')"
+}
+active_is() { [ "$(window_id root _NET_ACTIVE_WINDOW 2>/dev/null)" = "$1" ]; }
+# (icewm asks Wine to take the focus at the time of its last event, which the X server ignores: the
+# .exe starts inactive there, left to the player's click; see docs/windows.md.)
 if [ "$wm" = icewm ] && [ -n "${WINEPREFIX:-}" ]; then
   wait_for 10 "the window manager to manage window $win" has_frame "$win"
 else
+  # Started, the game is active without being asked, and takes the keys.
+  wait_for 10 "the game to start active (the active window is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$win"
   activate "$win"
 fi
 told_frame() { echo "  last seen: $(cat "$out/frame.txt" 2>/dev/null)"; }
-# i3 tells a client nothing of its frame, so a Win32 program (Wine) cannot centre it there; i3
-# centres what it floats itself, and the Qt build leaves it so.
-if [ "$wm" != i3 ] || [ -z "${WINEPREFIX:-}" ]; then
-  on_timeout=told_frame wait_for 15 "the main window's frame centred" centred "$win"
-  echo "main window: $(cat "$out/frame.txt")"
-fi
+# (i3 tells a client nothing of its frame: it centres what it floats itself, and the Qt build
+# leaves it so; under Wine it puts its frame where the client was asked, which the .exe sees.)
+on_timeout=told_frame wait_for 15 "the main window's frame centred" centred "$win"
+echo "main window: $(cat "$out/frame.txt")"
 wait_for 15 "the first frame" frame_shows "$win" 10 2 0000FF
 
-# A taskbar's full-screen toggle: refused, and the window back where it was, whole.
+# A taskbar's full-screen toggle: refused by the program itself, which takes the full screen off
+# again, and the window back where it was, whole. Nothing here takes it off: a window the manager
+# keeps full-screen stays so.
 last_outer=$(outer "$win")
 wmctrl -i -r "$win" -b add,fullscreen
 # The manager may grow it for a moment, or the program refuse at once: neither need be seen.
 wait_for_reaction() { moved_or_grown "$win" && return 0; [ "$(($(date +%s%N) - since))" -gt 2000000000 ]; }
 since=$(date +%s%N) wait_for 10 "the window manager to take the full-screen request" wait_for_reaction
-wmctrl -i -r "$win" -b remove,fullscreen
-wait_for 10 "the window $(client_size "$win") at $(outer "$win") to be 300x55 again, at $last_outer" fixed "$win"
+wait_for 10 "the window $(client_size "$win") at $(outer "$win") ($(xprop -id "$win" _NET_WM_STATE)) to refuse the full screen, 300x55 at $last_outer" fixed "$win"
 xsend -w "$win" handled
 fixed "$win" || fail "after a full-screen toggle the window is $(client_size "$win") at $(outer "$win"), not 300x55 at $last_outer"
 echo "full screen refused: $(client_size "$win") at $(outer "$win")"
@@ -129,12 +133,6 @@ echo "resize from outside: $(client_size "$win") $(cat "$out/spare.txt" 2>/dev/n
 # The About box: transient for the main window, above it, active, off the taskbar, centred.
 click "$win" 150 20 1
 await_window about 30 "the About box" '^About ぬべらぽ！$'
-# window_id ID|root PROPERTY: the window a property names, in decimal.
-window_id() {
-  local where=(-id "$1")
-  [ "$1" = root ] && where=(-root)
-  printf '%d' "$(xprop "${where[@]}" "$2" 2>/dev/null | sed -n 's/.*window id # \([^,]*\).*/\1/p')"
-}
 [ "$(window_id "$about" WM_TRANSIENT_FOR)" = "$win" ] || fail "the About box is not transient for the main window"
 above() {
   local list
@@ -148,17 +146,30 @@ above() {
   [ -n "$at_main" ] && [ -n "$at_about" ] && [ "$at_about" -gt "$at_main" ]
 }
 wait_for 10 "the About box above the main window" above
-active_is() { [ "$(window_id root _NET_ACTIVE_WINDOW 2>/dev/null)" = "$1" ]; }
-# (Not yet for the .exe under openbox: Wine 8 gives the X focus back to the main window there.)
-[ "$wm" = openbox ] && [ -n "${WINEPREFIX:-}" ] ||
-  wait_for 10 "the About box to be the active window (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
+# A dialog of the main window's: a manager focuses it and lets it off the taskbar as one (openbox
+# focuses no normal window kept off the taskbar). The first type listed is the one a manager takes.
+[ "$(xprop -id "$about" _NET_WM_WINDOW_TYPE | sed 's/.*= //; s/,.*//')" = _NET_WM_WINDOW_TYPE_DIALOG ] ||
+  fail "the About box is not typed a dialog: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
+wait_for 10 "the About box to be the active window (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
 wait_for 10 "the About box to stay off the taskbar" state_has "$about" _NET_WM_STATE_SKIP_TASKBAR
-[ "$wm" = i3 ] && [ -n "${WINEPREFIX:-}" ] ||
-  on_timeout=told_frame wait_for 15 "the About box's frame centred" centred "$about"
-echo "About box: above, active, off the taskbar, $(cat "$out/frame.txt" 2>/dev/null || echo "placed by $wm")"
+on_timeout=told_frame wait_for 15 "the About box's frame centred" centred "$about"
+echo "About box: above, active, off the taskbar, $(cat "$out/frame.txt")"
 activate "$about"
 press "$about" Return
 wait_for 15 "Return to close the About box" no_window '^About '
+
+# Alt+F4, which the manager takes, closes the box it made active on its own, and only the box.
+# (Not the .exe under icewm: its focus request for the second box may carry the time of an event
+# from before the first one closed, which the X server ignores; see docs/windows.md.)
+if [ "$wm" != icewm ] || [ -z "${WINEPREFIX:-}" ]; then
+  click "$win" 150 20 1
+  await_window about 30 "the About box again" '^About ぬべらぽ！$'
+  wait_for 10 "the About box to be active again (it is $(window_id root _NET_ACTIVE_WINDOW))" active_is "$about"
+  xsend -w "$about" focused key:Alt_L+F4
+  wait_for 15 "Alt+F4 to close the About box" no_window '^About '
+  has_window '^[0-9]+ \[[0-9]+/250\]$' || fail "Alt+F4 in the About box closed the game"
+  echo "About box: closed by Return, and by $wm's Alt+F4"
+fi
 
 # The window manager's close (its close button, a taskbar's) ends the program with 0.
 wmctrl -i -c "$win"

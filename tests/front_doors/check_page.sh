@@ -34,10 +34,11 @@ echo "the page folder holds what README.md lists; offline cache $name"
 build
 [ "$(cache_name "$page/sw.js")" = "$name" ] || fail "a build with nothing changed renamed the offline cache"
 
-# A file copied into the page as it is, and one linked into nuberapo.js (where comments do not
-# reach, so its code changes). page.css and page.js are minified on the way, comments dropped.
+# A file copied into the page as it is, one linked into nuberapo.js (where comments do not reach, so
+# its code changes), and a part of page.js, which is joined and minified on the way, comments dropped.
 changes=("platform/web/index.html|\$a <!-- changed -->"
-         "platform/web/library.js|0,/!!Module\['page'\];/s//!!Module['page'] \&\& true;/")
+         "platform/web/library.js|0,/!!Module\['page'\];/s//!!Module['page'] \&\& true;/"
+         "platform/web/page_touch.js|s/}, 400);/}, 401);/")
 for change in "${changes[@]}"; do
   changed=${change%%|*}
   cp "$scratch/src/$changed" "$scratch/before"

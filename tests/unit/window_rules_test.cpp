@@ -242,15 +242,6 @@ TEST(Scaling, APictureWindowTakesTheWholeRatioBelowAndThePageTheLargestWholeStep
   for (const Case& c : cases) EXPECT_EQ(FitPictureScale(c.width, c.height, c.ratio, 300, 55), c.k) << c.what;
 }
 
-TEST(Placement, ABoxOnThePageTakesHalfTheMainWindowsStepAndStaysInTheViewport) {
-  struct Case { double mainStep; int room, box; int zoom; };
-  const Case cases[] = {
-      {1, 1000, 271, 1}, {2, 1000, 271, 1}, {3, 1000, 271, 1}, {4, 1000, 271, 2},
-      {6, 1000, 271, 3}, {6, 600, 271, 2},  {6, 200, 271, 1},  {4.5, 1000, 271, 2},
-  };
-  for (const Case& c : cases) EXPECT_EQ(BoxZoom(c.mainStep, c.room, c.box), c.zoom) << c.mainStep << " in " << c.room;
-}
-
 TEST(Scaling, EachPixelOfTheAreaBecomesASquareBlockAndNothingElseChanges) {
   // A 3 x 2 picture with every pixel its own colour, into a 9 x 6 target at scale 3.
   const Pixel from[] = {1, 2, 3, 4, 5, 6};

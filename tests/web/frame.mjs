@@ -45,7 +45,8 @@ export function checkFrame(frame, pos) {
   assert.ok(black > 40, `the player's black lines in its cell (${black} pixels)`);
 }
 
-// Runs in the page: the 300 x 55 frame as the canvas holds it, as 0xRRGGBB numbers row by row.
+// Runs in the page: the 300 x 55 frame as the canvas holds it, as 0xRRGGBB numbers row by row. The
+// canvas holds it enlarged, a device pixel for each of its own: each game pixel is read at its block's corner.
 export function readFrameInPage() {
   // Read through a copy: the page's own canvas is never read back, and Chromium warns when it is often.
   const canvas = document.querySelector('.window.main canvas.frame');
@@ -55,7 +56,13 @@ export function readFrameInPage() {
   const g = copy.getContext('2d');
   g.drawImage(canvas, 0, 0);
   const data = g.getImageData(0, 0, canvas.width, canvas.height).data;
+  const k = Math.max(1, Math.round(canvas.width / 300));
+  const [width, height] = [canvas.width / k, canvas.height / k];
   const pixels = [];
-  for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-  return { width: canvas.width, height: canvas.height, pixels };
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const i = 4 * (y * k * canvas.width + x * k);
+      pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    }
+  return { width, height, pixels };
 }

@@ -256,6 +256,55 @@ export const mainTests = {
     },
   }])),
 
+  // A frame smaller than the box as described (the game in a small iframe of another page): the box is
+  // zoomed down until it fits, all of it inside, and ＯＫ still closes it. An iframe, as WebKit's
+  // MiniBrowser keeps a window of its own far larger than these.
+  ...Object.fromEntries([{ width: 200, height: 90 }, { width: 240, height: 180 }, { width: 320, height: 110 }].map(size => [
+    `in a ${sizeName(size)} frame the About box lies wholly inside it`, async p => {
+      const host = await serve(pageDir, { answer: path => (path === '/frame.html' ? { type: 'text/html; charset=utf-8',
+        body: `<!DOCTYPE html><link rel="icon" href="icon.ico"><body style="margin:0"><iframe src="index.html" width="${size.width}" height="${size.height}" ` +
+              'style="border:0; display:block"></iframe>' } : null) });
+      try {
+        await p.goto(host.url + 'frame.html');
+        await p.waitFor(() => document.querySelector('iframe')?.contentWindow?.nuberapoFirstFramePainted, null,
+                        'the first frame in the iframe');
+        // Where a part of the game lies in the iframe, which is at the page's corner. WebKit tells the box
+        // of a zoomed element or of what is in it in the zoomed pixels, the others in the page's.
+        const rect = s => {
+          const w = document.querySelector('iframe').contentWindow;
+          const e = w.document.querySelector(s);
+          const r = e.getBoundingClientRect();
+          const zoomed = e.closest('.window.dialog');
+          const zoom = zoomed ? Number(w.getComputedStyle(zoomed).zoom) || 1 : 1;
+          const z = zoomed ? zoomed.getBoundingClientRect() : null;
+          const k = !zoomed || Math.abs(z.width - zoomed.offsetWidth * zoom) < 1 ? 1 : zoom;
+          return { left: r.left * k, top: r.top * k, right: r.right * k, bottom: r.bottom * k, width: w.innerWidth, height: w.innerHeight };
+        };
+        const centre = async selector => {
+          const r = await p.evaluate(rect, selector);
+          return { x: Math.round(Math.max(0, r.left) + (Math.min(r.width, r.right) - Math.max(0, r.left)) / 2),
+                   y: Math.round(Math.max(0, r.top) + (Math.min(r.height, r.bottom) - Math.max(0, r.top)) / 2) };
+        };
+        const at = await centre(FRAME);
+        await p.click(at.x, at.y, 'left');
+        await p.waitFor(() => !document.querySelector('iframe').contentDocument.getElementById('modal-layer').hidden, null,
+                        'the About box to open in the iframe');
+        const box = await p.evaluate(rect, '#modal-layer .window.dialog');
+        const place = `${box.right - box.left} x ${box.bottom - box.top} at (${box.left}, ${box.top})`;
+        assert.deepEqual([box.width, box.height], [size.width, size.height], 'the iframe\'s viewport');
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= box.width && box.bottom <= box.height,
+                  `the box (${place}) inside the ${sizeName(size)} frame`);
+        const ok = await centre('#modal-layer button.default');
+        await p.click(ok.x, ok.y, 'left');
+        await p.waitFor(() => document.querySelector('iframe').contentDocument.getElementById('modal-layer').hidden, null,
+                        'the About box to close by ＯＫ');
+      } finally {
+        // Off the page first: a request it still makes must not meet a closed server.
+        await p.goto('about:blank');
+        await host.close();
+      }
+    }])),
+
   // The box is modal: the browser's own Tab would take the focus out of it, behind the layer or
   // into the browser's toolbar.
   'Tab and Shift+Tab keep the focus in the About box, and Return still closes it': {

@@ -6,9 +6,10 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
 import { checkFrame } from './frame.mjs';
 import {
-  caption, captionAfter, dialog, frameBox, framePixels, launch, openGame, pageDir, parseCaption, ready, serve,
+  caption, captionAfter, chromiumPath, dialog, frameBox, framePixels, launch, openGame, pageDir, parseCaption, ready, serve,
   waitForDialog, watchProblems,
 } from './harness.mjs';
 
@@ -29,7 +30,8 @@ after(async () => {
 });
 
 // Where the frame lies in device pixels, how many per game pixel, and how many differ from the game
-// pixel they show, from a screenshot.
+// pixel they show, from a screenshot. A place a float's hair off a whole device pixel counts as that
+// pixel; the screenshot says whether the blocks are really there.
 async function frameBlocks(page) {
   const frame = await framePixels(page);
   const shot = await page.screenshot();
@@ -42,10 +44,10 @@ async function frameBlocks(page) {
     c.height = image.height;
     const g = c.getContext('2d');
     g.drawImage(image, 0, 0);
-    // Where the frame is, in device pixels: whole numbers, or its blocks could not all be even.
     const ratio = window.devicePixelRatio;
     const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
-    const [left, top, width, height] = [r.left * ratio, r.top * ratio, r.width * ratio, r.height * ratio];
+    const near = v => (Math.abs(v - Math.round(v)) < 0.05 ? Math.round(v) : v);
+    const [left, top, width, height] = [r.left, r.top, r.width, r.height].map(v => near(v * ratio));
     const k = width / 300;
     if (![left, top, width, height].every(Number.isInteger)) return { left, top, width, height, k };
     const d = g.getImageData(left, top, width, height).data;
@@ -334,6 +336,41 @@ describe('the game page', { skip: notReady || false }, () => {
       assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);
       assert.deepEqual(problems, []);
       await context.close();
+    });
+  }
+
+  // Ratios and zooms whose device pixels are not whole CSS pixels: the frame's place and size are chosen on
+  // device pixels. Chromium lays a page out in device pixels only where the ratio is its own (a screen's,
+  // a zoom: --force-device-scale-factor); where Playwright emulates one it rounds in CSS pixels, which
+  // meet device pixels at 1.25 (every 4) but never near enough at 2.625. Its lowest forced ratio is 0.5,
+  // so the 33 % zoom is emulated, where CSS pixels are whole device pixels.
+  const uneven = [
+    { what: 'ratio 1.25', ratio: 1.25, own: true },
+    { what: 'ratio 1.25, emulated', ratio: 1.25 },
+    { what: 'ratio 2.625 (a phone)', ratio: 2.625, own: true, window: { width: 412, height: 800 } },
+    { what: 'a 33 % zoom', ratio: 1 / 3, viewport: { width: 3000, height: 1500 } },
+    { what: 'a 67 % zoom', ratio: 2 / 3, own: true, window: { width: 1500, height: 700 } },
+    { what: 'a 175 % zoom', ratio: 1.75, own: true, window: { width: 600, height: 300 } },
+  ];
+  for (const c of uneven) {
+    test(`at ${c.what} each game pixel is a whole block of device pixels of one colour`, async () => {
+      const size = c.window || { width: 1000, height: 500 };
+      const own = c.own ? await chromium.launch({ executablePath: chromiumPath, args: [
+        '--no-sandbox', `--force-device-scale-factor=${c.ratio}`, `--window-size=${size.width},${size.height}`] }) : null;
+      try {
+        const { context, page, problems } = await openGame(own || browser, server.url,
+          own ? { viewport: null } : { deviceScaleFactor: c.ratio, viewport: c.viewport || size });
+        const result = await frameBlocks(page);
+        assert.ok([result.left, result.top, result.width, result.height].every(Number.isInteger),
+                  `the frame lies on device pixels: ${result.width} x ${result.height} at (${result.left}, ${result.top})`);
+        assert.ok(Number.isInteger(result.k) && result.k >= 1, `whole device pixels per game pixel (${result.k})`);
+        assert.equal(result.height, 55 * result.k);
+        assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);
+        assert.deepEqual(problems, []);
+        await context.close();
+      } finally {
+        await own?.close();
+      }
     });
   }
 

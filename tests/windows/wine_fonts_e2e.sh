@@ -17,11 +17,9 @@ done
 mkdir -p "$outdir"
 out=$outdir
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-at_exit '"$wineserver" -k 2>/dev/null'
-
+# The mapping goes into a session of this test's own, after the one the test before left has ended
+# (regedit failed with 1 once, straight after the test before, whose server was not waited for).
+wine_session "$prefix" "$wine"
 map_japanese_faces "$wine" "$face" "$out/replacements.reg"
 
 # The window manager keeps the machine's fonts; only the game gets the one folder.

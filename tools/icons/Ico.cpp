@@ -82,7 +82,7 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<Picture>& images) {
     if (p.Width <= 0 || p.Width > 256 || p.Height <= 0 || p.Height > 256 ||
         p.Pixels.size() != static_cast<std::size_t>(p.Width) * p.Height)
       throw std::invalid_argument("EncodeIco: an icon image is 1 to 256 pixels a side");
-    bodies.push_back(p.Width == 256 ? EncodePng(p) : Bitmap(p));
+    bodies.push_back(p.Width == 256 ? EncodePng(p, false) : Bitmap(p));
   }
   Bytes out;
   PutU16(out, 0);
