@@ -52,36 +52,31 @@ function(nuberapo_host_tool name out_tool out_depends)
   set(${out_depends} host_tools ${host}/tools/${folder}/${name} PARENT_SCOPE)
 endfunction()
 
-function(compile_form_descriptions target)
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms.cpp)
+# Runs a host tool on FILES into one generated source of TARGET: TOOL [ARGS...] OUT FILES...
+function(nuberapo_compile_into target tool suffix comment)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "ARGS;FILES")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${suffix}.cpp)
   set(abs_files)
-  foreach(f ${ARGN})
+  foreach(f ${arg_FILES})
     get_filename_component(a ${f} ABSOLUTE)
     list(APPEND abs_files ${a})
   endforeach()
-  nuberapo_host_tool(make_forms tool tool_depends)
+  nuberapo_host_tool(${tool} tool_path tool_depends)
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${tool} ${out} ${abs_files}
+    COMMAND ${tool_path} ${arg_ARGS} ${out} ${abs_files}
     DEPENDS ${tool_depends} ${abs_files}
-    COMMENT "Checking the form descriptions and compiling them into ${target}"
+    COMMENT "${comment} ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
+function(compile_form_descriptions target)
+  nuberapo_compile_into(${target} make_forms forms "Checking the form descriptions and compiling them into"
+                        FILES ${ARGN})
+endfunction()
+
 function(compile_pictures target)
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_pictures.cpp)
-  set(abs_files)
-  foreach(f ${ARGN})
-    get_filename_component(a ${f} ABSOLUTE)
-    list(APPEND abs_files ${a})
-  endforeach()
-  nuberapo_host_tool(make_pictures tool tool_depends)
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${tool} --compile ${out} ${abs_files}
-    DEPENDS ${tool_depends} ${abs_files}
-    COMMENT "Reading the pictures and compiling them into ${target}"
-    VERBATIM)
-  target_sources(${target} PRIVATE ${out})
+  nuberapo_compile_into(${target} make_pictures pictures "Reading the pictures and compiling them into"
+                        ARGS --compile FILES ${ARGN})
 endfunction()

@@ -66,3 +66,35 @@ export function readFrameInPage() {
     }
   return { width, height, pixels };
 }
+
+// Run in the page with a screenshot (base64 PNG) and the frame's own 300 x 55 pixels: where the frame
+// lies in device pixels, how many per game pixel, and how many differ from the game pixel they show.
+// A place a float's hair off a whole device pixel counts as that pixel; the screenshot says whether
+// the blocks are really there. Off whole pixels it stops there, with `place` saying where it is.
+export async function frameBlocksInPage({ png, source }) {
+  const image = new Image();
+  image.src = 'data:image/png;base64,' + png;
+  await image.decode();
+  const c = document.createElement('canvas');
+  [c.width, c.height] = [image.width, image.height];
+  const g = c.getContext('2d');
+  g.drawImage(image, 0, 0);
+  const ratio = window.devicePixelRatio;
+  const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
+  const near = v => (Math.abs(v - Math.round(v)) < 0.05 ? Math.round(v) : v);
+  const [left, top, width, height] = [r.left, r.top, r.width, r.height].map(v => near(v * ratio));
+  const k = width / 300;
+  if (![left, top, width, height, k].every(Number.isInteger))
+    return { left, top, width, height, k, place: `${width} x ${height} at (${left}, ${top})` };
+  const d = g.getImageData(left, top, width, height).data;
+  let wrong = 0;
+  let first = '';
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const i = 4 * (y * width + x);
+      const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+      const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
+      if (p !== want && !wrong++) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
+    }
+  return { left, top, width, height, k, wrong, first };
+}

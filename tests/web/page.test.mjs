@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
-import { checkFrame } from './frame.mjs';
+import { checkFrame, frameBlocksInPage } from './frame.mjs';
 import {
   caption, captionAfter, chromiumPath, dialog, frameBox, framePixels, launch, openGame, pageDir, parseCaption, ready, serve,
   waitForDialog, watchProblems,
@@ -29,42 +29,11 @@ after(async () => {
   await server?.close();
 });
 
-// Where the frame lies in device pixels, how many per game pixel, and how many differ from the game
-// pixel they show, from a screenshot. A place a float's hair off a whole device pixel counts as that
-// pixel; the screenshot says whether the blocks are really there.
+// The frame's blocks of device pixels, from a screenshot (frameBlocksInPage).
 async function frameBlocks(page) {
   const frame = await framePixels(page);
   const shot = await page.screenshot();
-  return page.evaluate(async ({ png, source }) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + png;
-    await image.decode();
-    const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const ratio = window.devicePixelRatio;
-    const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
-    const near = v => (Math.abs(v - Math.round(v)) < 0.05 ? Math.round(v) : v);
-    const [left, top, width, height] = [r.left, r.top, r.width, r.height].map(v => near(v * ratio));
-    const k = width / 300;
-    if (![left, top, width, height].every(Number.isInteger)) return { left, top, width, height, k };
-    const d = g.getImageData(left, top, width, height).data;
-    let wrong = 0;
-    let first = '';
-    for (let y = 0; y < height; ++y)
-      for (let x = 0; x < width; ++x) {
-        const i = 4 * (y * width + x);
-        const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-        const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
-        if (p !== want) {
-          if (!wrong) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
-          ++wrong;
-        }
-      }
-    return { left, top, width, height, k, wrong, first };
-  }, { png: shot.toString('base64'), source: frame.pixels });
+  return page.evaluate(frameBlocksInPage, { png: shot.toString('base64'), source: frame.pixels });
 }
 
 describe('the game page', { skip: notReady || false }, () => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { readFrameInPage } from './frame.mjs';
+import { frameBlocksInPage, readFrameInPage } from './frame.mjs';
 import { pageDir, serve } from './harness.mjs';
 
 const FIREFOX = process.env.FIREFOX || '/usr/bin/firefox-esr';
@@ -36,32 +36,7 @@ for (const c of cases) {
       await page.waitForFunction(() => window.nuberapoFirstFramePainted, { timeout: 10000 });
       const source = (await page.evaluate(readFrameInPage)).pixels;
       const png = await page.screenshot({ encoding: 'base64' });
-      const result = await page.evaluate(async ({ png, source }) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + png;
-        await image.decode();
-        const c = document.createElement('canvas');
-        [c.width, c.height] = [image.width, image.height];
-        const g = c.getContext('2d');
-        g.drawImage(image, 0, 0);
-        const ratio = window.devicePixelRatio;
-        const r = document.querySelector('.window.main canvas.frame').getBoundingClientRect();
-        const near = v => (Math.abs(v - Math.round(v)) < 0.05 ? Math.round(v) : v);
-        const [left, top, width, height] = [r.left, r.top, r.width, r.height].map(v => near(v * ratio));
-        const k = width / 300;
-        if (![left, top, width, height, k].every(Number.isInteger)) return { place: `${width} x ${height} at (${left}, ${top})` };
-        const d = g.getImageData(left, top, width, height).data;
-        let wrong = 0;
-        let first = '';
-        for (let y = 0; y < height; ++y)
-          for (let x = 0; x < width; ++x) {
-            const i = 4 * (y * width + x);
-            const p = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
-            const want = source[Math.floor(y / k) * 300 + Math.floor(x / k)];
-            if (p !== want && !wrong++) first = `${x}, ${y}: ${p.toString(16)} instead of ${want.toString(16)}`;
-          }
-        return { k, height, wrong, first };
-      }, { png, source });
+      const result = await page.evaluate(frameBlocksInPage, { png, source });
       assert.ok(!result.place, `the frame lies on whole device pixels: ${result.place}`);
       assert.equal(result.height, 55 * result.k);
       assert.equal(result.wrong, 0, `device pixels that differ from their game pixel, first at ${result.first}`);

@@ -5,19 +5,9 @@
 #include <vector>
 
 #include "ButtonsForm.h"
-#include "Controls.h"
-#include "Window.h"
+#include "WindowHandles.h"
 
 namespace {
-
-HWND HandleOf(const TForm& form) {
-  const auto* window = dynamic_cast<const win32::FormWindow*>(form.Native());
-  return window ? window->Handle() : nullptr;
-}
-HWND HandleOf(const TControl& control) {
-  const auto* native = dynamic_cast<const win32::ControlWindow*>(control.Native.get());
-  return native ? native->Handle() : nullptr;
-}
 
 class Win32NativeFocusTest : public ::testing::Test {
  protected:

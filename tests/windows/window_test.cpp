@@ -5,20 +5,10 @@
 #include <cstdlib>
 #include <functional>
 
-#include "Controls.h"
 #include "GameSession.h"
-#include "Window.h"
+#include "WindowHandles.h"
 
 namespace {
-
-HWND HandleOf(const TForm& form) {
-  const auto* window = dynamic_cast<const win32::FormWindow*>(form.Native());
-  return window ? window->Handle() : nullptr;
-}
-HWND HandleOf(const TControl& control) {
-  const auto* native = dynamic_cast<const win32::ControlWindow*>(control.Native.get());
-  return native ? native->Handle() : nullptr;
-}
 
 // Runs once from the message loop in charge (a modal one included) after `ms` milliseconds.
 std::function<void()> pending;
