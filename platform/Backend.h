@@ -66,9 +66,9 @@ class NativeWindow {
   virtual void WaitModal() = 0;
   virtual void EndModal() = 0;
   // Gives the window the keyboard, in front: the core asks it of a modal form whose owner was
-  // activated. Nothing to do where the window system never activates a disabled owner (Win32) or
-  // there is one keyboard for every window (the page).
-  virtual void Activate() {}
+  // activated. It may do nothing where the window system never activates a disabled owner (Win32) or
+  // there is one keyboard for every window (the page), but each front end says so.
+  virtual void Activate() = 0;
 };
 
 class NativeControl {

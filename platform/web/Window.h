@@ -22,6 +22,8 @@ class Window : public NativeWindow {
   void SetModal(bool modal) override;
   void WaitModal() override;
   void EndModal() override;
+  // One keyboard for every window: its keys already go to the modal form.
+  void Activate() override {}
 
   TForm& Form() const { return form_; }
   int Id() const { return id_; }

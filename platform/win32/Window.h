@@ -23,6 +23,8 @@ class FormWindow : public NativeWindow {
   void SetModal(bool modal) override;
   void WaitModal() override;
   void EndModal() override;
+  // Windows hands a disabled owner's activation to its enabled popup itself.
+  void Activate() override {}
 
   // The window, made now if the form has not been shown yet (it is made when first shown).
   HWND Handle() const {
