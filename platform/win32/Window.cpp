@@ -156,14 +156,20 @@ void FormWindow::SetClientSize(int width, int height) {
 }
 
 void FormWindow::Centre() {
+  RECT w;
+  GetWindowRect(hwnd_, &w);
+  CentreOuter(w.right - w.left, w.bottom - w.top, 0, 0);
+}
+
+// Moves the window so that an outer frame of that size, whose corner lies (dx, dy) before the
+// window's, is centred in the work area of the window's monitor.
+void FormWindow::CentreOuter(int outerWidth, int outerHeight, int dx, int dy) {
   MONITORINFO mi{};
   mi.cbSize = sizeof mi;
   if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
-  RECT w;
-  GetWindowRect(hwnd_, &w);
   const RECT& work = mi.rcWork;
-  const TPoint at = CentredOrigin({work.left, work.top, work.right, work.bottom}, w.right - w.left, w.bottom - w.top);
-  SetWindowPos(hwnd_, nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const TPoint at = CentredOrigin({work.left, work.top, work.right, work.bottom}, outerWidth, outerHeight);
+  SetWindowPos(hwnd_, nullptr, at.X + dx, at.Y + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A window manager that takes the place asked of a new window for its frame's (i3, which does not
@@ -171,15 +177,8 @@ void FormWindow::Centre() {
 // Its frame is then known well enough to centre: those edges, and the left one again at the right
 // and the bottom. A place asked later is the client's, as usual.
 void FormWindow::CentreManagedFrame(int left, int top) {
-  MONITORINFO mi{};
-  mi.cbSize = sizeof mi;
-  if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
-  const RECT& work = mi.rcWork;
-  const TPoint at = CentredOrigin({work.left, work.top, work.right, work.bottom}, clientWidth_ + 2 * left,
-                                  clientHeight_ + top + left);
   const RECT frame = FrameFor(clientWidth_, clientHeight_, StylesFor(form_), dpi_);
-  SetWindowPos(hwnd_, nullptr, at.X + left + frame.left, at.Y + top + frame.top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOuter(clientWidth_ + 2 * left, clientHeight_ + top + left, left + frame.left, top + frame.top);
 }
 
 // The first move from outside after a centred window shows: the manager's own placing, when it

@@ -53,6 +53,7 @@ class FormWindow : public NativeWindow {
   void Layout();
   void Resize();
   void Centre();
+  void CentreOuter(int outerWidth, int outerHeight, int dx, int dy);
   void CentreManagedFrame(int left, int top);
   void WatchPlacing();
   SIZE FixedFrameSize() const;
